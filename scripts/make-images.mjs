@@ -13,6 +13,12 @@ const RASTER_IMAGES = [
   ['icon.svg', 'icon-192.png', 192, 192],
   ['icon.svg', 'icon-512.png', 512, 512],
   ['icon.svg', 'icon-ico.png', 256, 256],
+  // toolbar and grid icons: white on transparent, 20 × 20 px
+  ...[
+    'open', 'save', 'wave', 'audio', 'keys', 'editing', 'to_start', 'to_end', 'play', 'pause',
+    'paint_palette', 'active_water', 'sequences', 'lyrics', 'edit_mode', 'marker_mode',
+    'playback_view', 'water', 'waterwave',
+  ].map((name) => [`toolbar/${name}.svg`, `${name}.png`, 20, 20]),
 ];
 // SVG images the page loads as they are.
 const VECTOR_IMAGES = [
