@@ -1,0 +1,79 @@
+// Cell records: the content of one grid cell as a plain object. Every record has `row` and
+// `col`; the 18 water formation rows also carry `waterData` from the start. Any other field is
+// present only while it is set (an absent field means "not set", which differs from 0):
+//
+//   water            integer 0–5          water level of a water cell
+//   color, hex       "#RRGGBB", "RRGGBB"  command colour (takes part in command generation)
+//   visualColor      "#RRGGBB"            drawn background of a cell without command colour
+//   gradientData     {startCol, count, startColor, endColor} on the first cell of a gradient
+//   waveConfig       JSON text            wave configuration, on every cell of a wave range
+//   waveStart, waveEnd  column numbers    first and last column of the wave range
+//   waveCtl          text                 imported wave step: commands separated by spaces
+//   importStep       integer              imported wave step number
+//   scSpeed          "0"–"7"              sweep speed ("Speed" row)
+//   scDir            "T" | "O"            sweep direction ("Direction" row)
+//   scDist           "S" | "L"            sweep distance ("Distance" row)
+//   fireworksValue   integer 0–255        "Fireworks Sync" value
+//   text             text shown in the cell: a level digit, "A", "X", "W", "I", "S", "✏️" …
+//   title            tooltip; on WATER header cells the note itself
+//   fill, textColor  colours of a mark drawn on the cell (A #009051, X #CB4154, W #005493 …)
+//   marks            Set of mark names (CELL_MARK values), present only while non-empty
+//
+// Records are created once per cell when the grid is built, all of one shape, so a grid of a
+// one-hour song stays small; fields are added only when an edit sets them.
+
+export const CELL_MARK = Object.freeze({
+  WATER_FILLED: 'water-filled',
+  GRADIENT_START: 'gradient-start',
+  GRADIENT_MIDDLE: 'gradient-middle',
+  GRADIENT_END: 'gradient-end',
+  GRADIENT_UNDERLINE: 'gradient-underline',
+  WAVE_MARKED: 'wave-marked',
+  WAVE_START_MARKER: 'wave-start-marker',
+  WAVE_SELECTED: 'wave-selected',
+  IMPORT_MARKED: 'import-marked',
+  SWEEP_SPEED_ACTIVE: 'sweep-speed-active',
+  BLOCKED: 'blocked-cell',
+  PEACOCK_LIGHTS_ACTIVE: 'peacock-lights-active',
+  // Column 0: the initialisation colours drawn hatched, and the fixed reset mark.
+  COLUMN0_INIT: 'column0-init',
+  COLUMN0_RESET: 'column0-reset',
+});
+
+// The fixed fields of a record; everything else is content.
+const FIXED_FIELDS = new Set(['row', 'col', 'waterData']);
+
+export function createCell(row, col) {
+  return { row, col };
+}
+
+export function createWaterCell(row, col) {
+  return { row, col, waterData: true };
+}
+
+export function hasMark(cell, mark) {
+  return cell.marks !== undefined && cell.marks.has(mark);
+}
+
+export function addMark(cell, mark) {
+  if (cell.marks === undefined) cell.marks = new Set();
+  cell.marks.add(mark);
+}
+
+export function removeMark(cell, mark) {
+  if (cell.marks === undefined) return;
+  cell.marks.delete(mark);
+  if (cell.marks.size === 0) delete cell.marks;
+}
+
+// Removes every content field and mark, leaving the cell empty (a water cell stays one).
+export function clearCellContent(cell) {
+  for (const field of Object.keys(cell)) {
+    if (!FIXED_FIELDS.has(field)) delete cell[field];
+  }
+}
+
+// True when the cell holds no content field and no mark.
+export function isCellEmpty(cell) {
+  return Object.keys(cell).every((field) => FIXED_FIELDS.has(field));
+}

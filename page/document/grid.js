@@ -1,0 +1,113 @@
+// Building the show grid: 63 rows of empty cell records, the row-index bookkeeping in `State`,
+// and the fixed content of column 0. Also the column 0 rule that guards edits there.
+import { DEFAULT_DURATION_SEC, gridColumnCount, totalColsForDuration } from './grid-constants.js';
+import { ROWS, COLUMN0_INIT, findRowByLabel, SWEEP_CONTROLS, WATER_HEADER_LABEL, CATEGORY, ROW_KIND } from './grid-rows.js';
+import { CELL_MARK, addMark, createCell, createWaterCell } from './cell-record.js';
+import { CommandCache } from './command-cache.js';
+import { State, resetRowBookkeeping } from './state.js';
+import { publishPageWide } from '../frame/page-wide.js';
+
+export const COLUMN0_RESERVED_MESSAGE = 'Time marker 00:00.0 is reserved for Function commands only.';
+
+const RESET_MARK = { text: 'X', fill: '#CB4154', textColor: '#FFFFFF' };
+
+// What column 0 of each kind of initialised row holds.
+const COLUMN0_CONTENT = {
+  [COLUMN0_INIT.BLACK]: { color: '#000000', hex: '000000', title: 'Black (#000000) - Initialization' },
+  [COLUMN0_INIT.GRAY]: { color: '#7A7A7A', hex: '7A7A7A', title: 'Gray (#7A7A7A) - Initialization' },
+};
+
+// Work that other modules attach to every build (sweep controls, notes, the Spout/Helix
+// exclusion); each step runs after the rows exist and before column 0 is initialised.
+const buildSteps = [];
+
+function buildRowCells(row, columnCount) {
+  const cells = new Array(columnCount);
+  if (row.waterCell) {
+    for (let col = 0; col < columnCount; col += 1) cells[col] = createWaterCell(row.index, col);
+  } else {
+    for (let col = 0; col < columnCount; col += 1) cells[col] = createCell(row.index, col);
+  }
+  return cells;
+}
+
+function fillRowBookkeeping(state) {
+  state.waterHeaderRowIndex = findRowByLabel(WATER_HEADER_LABEL);
+  for (const row of ROWS) {
+    if (row.category === CATEGORY.WATER && row.kind !== ROW_KIND.CATEGORY_HEADER) state.waterRowSet.add(row.index);
+  }
+  state.sweepRowIdx.group = findRowByLabel(SWEEP_CONTROLS.label);
+  for (const child of SWEEP_CONTROLS.children) state.sweepRowIdx[child] = findRowByLabel(child);
+  const peacockLights = findRowByLabel('Peacock Lights');
+  state.peacockLightsRowIdx.parent = peacockLights;
+  state.peacockLightsRowIdx.children = [...ROWS[peacockLights].children];
+  state.maxRowIndex = findRowByLabel('Back Row');
+  state.restFountainRowIndex = findRowByLabel('Reset Fountain');
+  state.fireworksSyncRowIndex = findRowByLabel('Fireworks Sync');
+}
+
+// Sets the song length and the matching `totalCols`.
+export function setSongDuration(durationSec) {
+  State.durationSec = durationSec;
+  State.totalCols = totalColsForDuration(durationSec);
+}
+
+// Puts the initialisation colours (and the reset mark) into column 0 of every row that has
+// them. Safe to call again: it only sets the same values.
+export function initializeColumn0() {
+  for (const row of ROWS) {
+    const cell = State.gridEls[row.index]?.[0];
+    if (cell === undefined || row.column0 === null) continue;
+    if (row.column0 === COLUMN0_INIT.RESET) {
+      Object.assign(cell, RESET_MARK);
+      addMark(cell, CELL_MARK.COLUMN0_RESET);
+    } else {
+      Object.assign(cell, COLUMN0_CONTENT[row.column0]);
+      addMark(cell, CELL_MARK.COLUMN0_INIT);
+    }
+  }
+}
+
+export const Grid = {
+  // Rebuilds the grid from nothing: `State.totalCols` − 2 empty cells in each of the 63 rows.
+  // The cached commands of the previous grid are dropped with it.
+  build() {
+    if (State.totalCols === 0) State.totalCols = totalColsForDuration(State.durationSec ?? DEFAULT_DURATION_SEC);
+    resetRowBookkeeping(State);
+    const columnCount = gridColumnCount(State.totalCols);
+    State.gridEls = ROWS.map((row) => buildRowCells(row, columnCount));
+    fillRowBookkeeping(State);
+    CommandCache.invalidateAll();
+    for (const step of buildSteps) step();
+    initializeColumn0();
+  },
+
+  // Registers work to run on every build; returns the remover.
+  addBuildStep(step) {
+    buildSteps.push(step);
+    return () => {
+      const at = buildSteps.indexOf(step);
+      if (at >= 0) buildSteps.splice(at, 1);
+    };
+  },
+
+  columnCount() {
+    return gridColumnCount(State.totalCols);
+  },
+};
+
+// True when an edit of a water level or colour in `col` is refused: column 0 is reserved
+// unless the loaded show has column 0 water levels or a file is being loaded.
+export function isColumn0Reserved(col) {
+  return col === 0 && !State.hasColumn0Data && !State.isImportingFountain;
+}
+
+// Applies the column 0 rule for an edit in `col`: when refused, tells the user through the
+// message dialog (or the given notifier) and answers true.
+export function refuseColumn0Edit(col, notify = globalThis.customAlert) {
+  if (!isColumn0Reserved(col)) return false;
+  notify?.(COLUMN0_RESERVED_MESSAGE);
+  return true;
+}
+
+publishPageWide({ Grid, initializeColumn0 });
