@@ -1,0 +1,34 @@
+// Drawing attributes handed to a 2-D context only when they change. Gradients and other
+// object styles are always handed over. Resizing a canvas resets its context, so the cache
+// must be forgotten then.
+
+export function createCanvasStateCache(getContext) {
+  const cachedCanvasState = {};
+
+  function forget() {
+    cachedCanvasState.fillStyle = undefined;
+    cachedCanvasState.strokeStyle = undefined;
+    cachedCanvasState.lineWidth = undefined;
+    cachedCanvasState.lineCap = undefined;
+  }
+
+  function setter(name) {
+    return (value) => {
+      const ctx = getContext();
+      if (!ctx) return;
+      if (typeof value !== 'object' && cachedCanvasState[name] === value) return;
+      ctx[name] = value;
+      cachedCanvasState[name] = typeof value === 'object' ? undefined : value;
+    };
+  }
+
+  forget();
+  return {
+    cachedCanvasState,
+    forgetCanvasState: forget,
+    setFillStyle: setter('fillStyle'),
+    setStrokeStyle: setter('strokeStyle'),
+    setLineWidth: setter('lineWidth'),
+    setLineCap: setter('lineCap'),
+  };
+}

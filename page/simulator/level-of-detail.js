@@ -1,0 +1,26 @@
+// Level of detail: the base spawn rate (particles per second per ring nozzle at 350 px) and
+// what follows from it.
+import { LOD_DEFAULTS } from './constants.js';
+
+export const LOD_STORAGE_KEY = 'waterSimLOD';
+const FULL_DETAIL_RATE = 240;
+const LOWEST_RATE = 100;
+
+export function levelOfDetailFor(rate) {
+  const lodMultiplier = rate / FULL_DETAIL_RATE;
+  return {
+    baseSpawnRate: rate,
+    lodMultiplier,
+    particleSizeMultiplier: 1 + (1 - lodMultiplier),
+    simplifiedLighting: false,
+  };
+}
+
+// The stored rate when it is a number in 100–240, otherwise the default.
+export function storedSpawnRate(storedText) {
+  if (storedText === null || storedText === undefined || String(storedText).trim() === '') {
+    return LOD_DEFAULTS.baseSpawnRate;
+  }
+  const rate = Number(storedText);
+  return Number.isInteger(rate) && rate >= LOWEST_RATE && rate <= FULL_DETAIL_RATE ? rate : LOD_DEFAULTS.baseSpawnRate;
+}

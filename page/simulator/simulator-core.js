@@ -1,0 +1,62 @@
+// The simulator's shared core in the page: the drawing surface and its context, the device
+// pixel ratio, the cached attribute setters, debug logging and the fixed constants.
+import {
+  LOD_DEFAULTS, MATH_CONSTANTS, MODULE_GRAVITY, PEACOCK_GRAVITY, SURFACE_HEIGHT, SURFACE_WIDTH,
+} from './constants.js';
+import { createCanvasStateCache } from './canvas-state.js';
+
+const $ = (id) => document.getElementById(id);
+const isPopup = new URLSearchParams(location.search).get('mode') === 'popup';
+
+function openContext(canvas) {
+  if (!canvas) {
+    console.error('❌ simCanvas element not found!');
+    return null;
+  }
+  try {
+    return canvas.getContext('2d', { alpha: isPopup, willReadFrequently: false });
+  } catch (error) {
+    console.error('❌ Failed to initialize canvas context:', error);
+    return null;
+  }
+}
+
+const simCanvas = $('waterCanvas');
+const simCtx = openContext(simCanvas);
+const simDPR = Math.max(1, window.devicePixelRatio || 1);
+const canvasState = createCanvasStateCache(() => simCtx);
+
+const debugEnabled = () => window.DEBUG_SIMULATOR === true;
+
+export const SimulatorCore = {
+  get DEBUG() {
+    return debugEnabled();
+  },
+  debugLog: (...args) => debugEnabled() && console.log(...args),
+  debugWarn: (...args) => debugEnabled() && console.warn(...args),
+  debugError: (...args) => debugEnabled() && console.error(...args),
+  $,
+  isPopup,
+  simCanvas,
+  simCtx,
+  simDPR,
+  ...canvasState,
+  MODULE_GRAVITY,
+  PEACOCK_GRAVITY,
+  MATH_CONSTANTS,
+  LOD_DEFAULTS,
+
+  // Backing store of SURFACE × DPR device pixels shown at the logical size; every drawing call
+  // goes through the DPR scale. Resizing resets the context, so the attribute cache goes too.
+  sizeSurface() {
+    if (!simCanvas || !simCtx) return;
+    simCanvas.width = Math.round(SURFACE_WIDTH * simDPR);
+    simCanvas.height = Math.round(SURFACE_HEIGHT * simDPR);
+    simCanvas.style.width = `${SURFACE_WIDTH}px`;
+    simCanvas.style.height = `${SURFACE_HEIGHT}px`;
+    simCtx.setTransform(simDPR, 0, 0, simDPR, 0, 0);
+    canvasState.forgetCanvasState();
+  },
+};
+
+window.SimulatorCore = SimulatorCore;
