@@ -1,0 +1,123 @@
+// The shortcuts dialog: five headed lists of the editor's keys and gestures. Each line is
+// [bold key part or null, rest of the line].
+const SHORTCUT_SECTIONS = [
+  ['Grid Functions', [
+    ['Space', '= Play/Pause (when not typing)'],
+    ['Shift', '= Select'],
+    ['P', '= Preview (2-second)'],
+    ['M', '= drop a marker at the current time'],
+    ['L', '= Loop selection'],
+    ['B', '= Open beat detection dialog (choose method, sensitivity, frequency band)'],
+    ['Shift + B', '= Toggle visibility of orange beat markers'],
+    ['C', '= Color palette'],
+    ['G', '= Gradient fill'],
+    ['F', '= Apply active palette color to selection'],
+    ['Q', '= Audio sync adjustment'],
+    ['W', '= Open wave builder'],
+    ['0–5', '= set level (selection or active cell), top-row & numpad'],
+    ['← / →', '= nudge seek by 0.1s'],
+    ['Esc', '= close menu + clear selection'],
+    ['Ctrl/Cmd + Z', '= Open Undo History (click item to undo)'],
+    ['Ctrl/Cmd + C / X / V', '= copy / cut / paste'],
+    ['Ctrl/Cmd + S', '= Save fountain file'],
+    ['Ctrl/Cmd + R', '= Refresh animation from current position'],
+    ['Option + Right Click', '= Remove a locked cell'],
+  ]],
+  ['Waveform', [
+    [null, 'Click along the timeline to move the playhead and waveform'],
+    [null, 'Shift + Drag on the timeline = Create a loop'],
+    [null, 'Right Click = remove marker to remove'],
+  ]],
+  ['Water Controls', [
+    [null, 'Click a cell in the WATER header to create a note'],
+    [null, 'Click a cell to set the level'],
+    [null, 'Click + Drag left or right to reposition the cell'],
+    [null, 'Right-click to clear the cell'],
+  ]],
+  ['Wave Control', [
+    ['Cmd + Drag', '= Move wave cells'],
+  ]],
+  ['Color Palette', [
+    [null, 'Select a color by clicking on the swatch color'],
+    [null, 'To assign a custom color, click a blank swatch'],
+    [null, 'Shift + Click a blank swatch to access extended palettes'],
+    [null, 'To set a gradient color, click the start swatch, then pick a color; repeat for the end'],
+    ['Shift + Alt', '= Toggle eyedropper mode (click cell to pick color)'],
+    ['Shift + Option + Click', '= Pick color from cell (direct color grab)'],
+  ]],
+];
+
+const DIALOG_ID = 'shortcuts-dialog';
+
+function buildLine([bold, rest]) {
+  const item = document.createElement('li');
+  if (bold !== null) {
+    const key = document.createElement('b');
+    key.textContent = bold;
+    item.append(key, ` ${rest}`);
+  } else {
+    item.textContent = rest;
+  }
+  return item;
+}
+
+function buildDialog(close) {
+  const backdrop = document.createElement('div');
+  backdrop.id = DIALOG_ID;
+  backdrop.className = 'modal-backdrop';
+  const box = document.createElement('div');
+  box.className = 'shortcuts-box';
+  box.setAttribute('role', 'dialog');
+  box.setAttribute('aria-modal', 'true');
+  const title = document.createElement('h2');
+  title.textContent = 'Keyboard Shortcuts';
+  box.appendChild(title);
+  for (const [heading, lines] of SHORTCUT_SECTIONS) {
+    const head = document.createElement('h3');
+    head.textContent = heading;
+    const list = document.createElement('ul');
+    list.append(...lines.map(buildLine));
+    box.append(head, list);
+  }
+  const ok = document.createElement('button');
+  ok.type = 'button';
+  ok.className = 'modal-btn primary';
+  ok.textContent = 'OK';
+  ok.addEventListener('click', close);
+  const buttons = document.createElement('div');
+  buttons.className = 'shortcuts-buttons';
+  buttons.appendChild(ok);
+  box.appendChild(buttons);
+  backdrop.appendChild(box);
+  backdrop.addEventListener('click', (event) => {
+    if (event.target === backdrop) close();
+  });
+  return { backdrop, ok };
+}
+
+let closeOpenDialog = null;
+
+export function isShortcutsDialogOpen() {
+  return closeOpenDialog !== null;
+}
+
+// Opens the dialog; an open one is replaced.
+export function showShortcutsDialog() {
+  closeOpenDialog?.();
+  const onKey = (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    event.stopPropagation();
+    close();
+  };
+  const close = () => {
+    backdrop.remove();
+    document.removeEventListener('keydown', onKey, true);
+    if (closeOpenDialog === close) closeOpenDialog = null;
+  };
+  const { backdrop, ok } = buildDialog(close);
+  document.body.appendChild(backdrop);
+  document.addEventListener('keydown', onKey, true);
+  closeOpenDialog = close;
+  ok.focus();
+}
