@@ -1,0 +1,3 @@
+#include "app/application.h"
+
+int main(int, char** argv) { return tq5::runApplication(argv[0]); }

@@ -1,0 +1,48 @@
+#include "app/main_window.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace tq5 {
+
+MainWindow::MainWindow(const AppConfig& config, QWebEngineProfile& profile)
+    : label_(config.mainWindowLabel),
+      splitter_(new QSplitter(Qt::Horizontal, this)),
+      view_(new QWebEngineView(splitter_)),
+      page_(new AppPage(profile, view_)) {
+    setWindowTitle(QString::fromStdString(config.mainWindowTitle));
+    resize(config.mainWindowWidth, config.mainWindowHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter_);
+    splitter_->addWidget(view_);
+
+    QWebEngineSettings* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    view_->setPage(page_);
+
+    auto* devToolsKey = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    devToolsKey->setContext(Qt::WindowShortcut);
+    connect(devToolsKey, &QShortcut::activated, this, &MainWindow::toggleDeveloperTools);
+}
+
+QWidget& MainWindow::webViewWidget() { return *view_; }
+
+void MainWindow::toggleDeveloperTools() {
+    if (!devTools_) {
+        devTools_ = new QWebEngineView(splitter_);
+        splitter_->addWidget(devTools_);
+        page_->setDevToolsPage(devTools_->page());
+        splitter_->setSizes({width() * 2 / 3, width() / 3});
+        return;
+    }
+    devTools_->setVisible(!devTools_->isVisible());
+}
+
+}  // namespace tq5

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bridge/json.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tq5 {
+
+// The JSON shapes an argument may be declared with.
+enum class ArgType {
+    AnyJson,      // any JSON value, forwarded unchanged (null included)
+    Text,
+    Boolean,
+    U32,
+    U64,
+    TextList,
+    FileFilterList,  // [{name: text, extensions: [text]}]
+};
+
+struct ArgSpec {
+    std::string name;
+    ArgType type;
+    bool required = true;
+};
+
+// Checks a call's argument record against the declared arguments before anything runs.
+// An optional argument may be absent or null. Returns the rejection text, or nothing when valid.
+std::optional<std::string> checkArguments(const std::string& command,
+                                          const std::vector<ArgSpec>& specs,
+                                          const Json& args);
+
+// Whether an optional argument was given (present and not null).
+bool hasArgument(const Json& args, const std::string& name);
+
+}  // namespace tq5

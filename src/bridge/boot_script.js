@@ -1,0 +1,117 @@
+// Installs window.tq5Shell, the page's way to the native core, before any page script runs.
+// Runs inside a function together with the web channel client, so it adds no other global.
+//
+//   tq5Shell.invoke(command, args)  → Promise of the result; rejected with the error text.
+//   tq5Shell.listen(event, handler) → Promise of an unlisten function; handler(payload).
+//
+// Bytes cross as base64 text: fs.readFile answers it and fs.writeFile takes it as `data`.
+// Integers above 2^53 are exact inside the core but become JavaScript numbers here.
+// Also: alert shows a native message box, confirm a native yes/no box answering a
+// Promise<boolean>, and links that would open a new window open in the default handler.
+if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChannelTransport) {
+  const EXTERNAL_PROTOCOLS = ['http:', 'https:', 'mailto:', 'tel:'];
+  const LARGEST_CALL_ID = 0x7fffffff;
+  const pendingCalls = new Map();
+  const handlersByEvent = new Map();
+  const callsBeforeConnect = [];
+  let nextCallId = 1;
+  let bridge = null;
+
+  const settle = (callId, ok, text) => {
+    const call = pendingCalls.get(callId);
+    if (!call) return;
+    pendingCalls.delete(callId);
+    if (ok) call.resolve(JSON.parse(text));
+    else call.reject(text);
+  };
+
+  const deliver = (event, payloadText) => {
+    const handlers = handlersByEvent.get(event);
+    if (!handlers || handlers.size === 0) return;
+    const payload = JSON.parse(payloadText);
+    for (const handler of [...handlers.values()]) {
+      try {
+        handler(payload);
+      } catch (error) {
+        console.error(`❌ Handler of native event "${event}" failed:`, error);
+      }
+    }
+  };
+
+  new QWebChannel(window.qt.webChannelTransport, (channel) => {
+    bridge = channel.objects.tq5Bridge;
+    bridge.commandFinished.connect(settle);
+    bridge.eventEmitted.connect(deliver);
+    for (const call of callsBeforeConnect.splice(0)) bridge.invoke(...call);
+  });
+
+  const invoke = (command, args = {}) => new Promise((resolve, reject) => {
+    let argsText;
+    try {
+      argsText = JSON.stringify(args ?? {});
+    } catch (error) {
+      reject(`Invalid arguments for command ${command}: ${error.message}`);
+      return;
+    }
+    const callId = nextCallId;
+    nextCallId = nextCallId >= LARGEST_CALL_ID ? 1 : nextCallId + 1;
+    pendingCalls.set(callId, { resolve, reject });
+    const call = [callId, String(command), argsText];
+    if (bridge) bridge.invoke(...call);
+    else callsBeforeConnect.push(call);
+  });
+
+  const listen = async (event, handler) => {
+    if (typeof handler !== 'function') throw 'listen needs a handler function';
+    if (!handlersByEvent.has(event)) handlersByEvent.set(event, new Map());
+    const handlers = handlersByEvent.get(event);
+    // Registered here at once, so nothing delivered after the core accepts the listener is missed.
+    const localKey = {};
+    handlers.set(localKey, handler);
+    let eventId;
+    try {
+      eventId = await invoke('event.listen', { event });
+    } catch (error) {
+      handlers.delete(localKey);
+      throw error;
+    }
+    let listening = true;
+    return () => {
+      if (!listening) return Promise.resolve();
+      listening = false;
+      handlers.delete(localKey);
+      return invoke('event.unlisten', { event, eventId });
+    };
+  };
+
+  Object.defineProperty(window, 'tq5Shell', {
+    value: Object.freeze({ invoke, listen }),
+    enumerable: true,
+  });
+
+  const messageText = (message) => (message === undefined ? '' : String(message));
+  window.alert = (message) => invoke('dialog.message', { message: messageText(message) })
+    .catch((error) => console.error('❌ Message box failed:', error));
+  window.confirm = (message) => invoke('dialog.confirm', { message: messageText(message) })
+    .catch((error) => {
+      console.error('❌ Confirmation box failed:', error);
+      return false;
+    });
+
+  // Links that would open a new window go to the system's default handler instead.
+  window.addEventListener('click', (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const link = event.composedPath().find((node) => node instanceof HTMLAnchorElement);
+    if (!link || !link.href) return;
+    if (link.target !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
+    let url;
+    try {
+      url = new URL(link.href, document.baseURI);
+    } catch {
+      return;
+    }
+    if (!EXTERNAL_PROTOCOLS.includes(url.protocol)) return;
+    event.preventDefault();
+    invoke('opener.openUrl', { url: url.href }).catch((error) => console.error('❌ Opening a link failed:', error));
+  });
+}

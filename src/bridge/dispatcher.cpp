@@ -1,0 +1,53 @@
+#include "bridge/dispatcher.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+namespace tq5 {
+namespace {
+
+void runGuarded(const Operation& operation, const Json& args, const Completion& done) {
+    try {
+        operation.run(args, done);
+    } catch (const std::exception& error) {
+        done(CommandOutcome::failure("Internal error in " + operation.name + ": " + error.what()));
+    }
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(const CommandTable& commands, const PermissionTable& permissions, QObject& guiContext)
+    : commands_(commands), permissions_(permissions), guiContext_(guiContext) {}
+
+Dispatcher::~Dispatcher() { waitForWorkers(); }
+
+void Dispatcher::waitForWorkers() { workers_.waitForDone(); }
+
+std::optional<std::string> Dispatcher::refuseName(const std::string& name) const {
+    const bool registered = commands_.find(name) != nullptr;
+    const bool facilityName = name.find('.') != std::string::npos;
+    if (!permissions_.allows(name) && (registered || facilityName)) return PermissionTable::refusal(name);
+    if (!registered) return "Unknown command: " + name;
+    return std::nullopt;
+}
+
+void Dispatcher::dispatch(const std::string& name, const std::string& argsText, const Completion& done) {
+    if (const auto refusal = refuseName(name)) return done(CommandOutcome::failure(*refusal));
+    const Operation& operation = *commands_.find(name);
+
+    Json args = Json::parse(argsText, nullptr, false);
+    if (args.is_discarded()) return done(CommandOutcome::failure("Invalid arguments for command " + name + ": not JSON"));
+    if (args.is_null()) args = Json::object();
+    if (const auto rejection = checkArguments(name, operation.args, args)) return done(CommandOutcome::failure(*rejection));
+
+    if (operation.runsOn == RunsOn::WorkerPool) {
+        workers_.start([&operation, args = std::move(args), done] { runGuarded(operation, args, done); });
+    } else {
+        QMetaObject::invokeMethod(
+            &guiContext_, [&operation, args = std::move(args), done] { runGuarded(operation, args, done); },
+            Qt::QueuedConnection);
+    }
+}
+
+}  // namespace tq5
