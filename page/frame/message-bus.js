@@ -2,12 +2,76 @@
 // posted to the page's own window. The routing rule below makes such a post a synchronous
 // message event, so every listener has seen the record before the post returns; posts
 // without a `type` keep going through the browser's own postMessage.
+//
+// Records from other windows are bus messages only when they come from the page's parent
+// frame and from an allowed origin: the page's own origin, or one listed (JSON list of
+// origins) in the settings-store key EMBEDDING_ORIGINS_KEY. Everything else is ignored.
+
+export const EMBEDDING_ORIGINS_KEY = 'embeddingAllowedOrigins';
 
 export function isBusMessage(message) {
   return message !== null && typeof message === 'object' && Boolean(message.type);
 }
 
+// The decision for one message, from plain facts about it: posts of the page itself are
+// accepted; a record from another window only when the page is framed, the sender is its
+// parent and the sender's origin is the page's own or in the allow-list.
+export function acceptsMessage({ fromOwnWindow, fromParent, framed, origin, ownOrigin, allowedOrigins }) {
+  if (fromOwnWindow) return true;
+  if (!framed || !fromParent) return false;
+  return origin === ownOrigin || allowedOrigins.includes(origin);
+}
+
+function normalisedOrigin(text) {
+  try {
+    const { origin } = new URL(text);
+    return origin === 'null' ? null : origin;
+  } catch {
+    return null;
+  }
+}
+
+// The allowed embedding origins from the settings store; a missing, unreadable or malformed
+// setting allows none besides the page's own origin.
+export function readAllowedOrigins(storage) {
+  let list;
+  try {
+    list = JSON.parse(storage?.getItem(EMBEDDING_ORIGINS_KEY) ?? '[]');
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(list)) return [];
+  return list.filter((entry) => typeof entry === 'string').map(normalisedOrigin).filter(Boolean);
+}
+
+// The window's settings store; reading it can itself throw where storage is blocked.
+function storageOf(win) {
+  try {
+    return win.localStorage;
+  } catch {
+    return undefined;
+  }
+}
+
+export function isAcceptedMessageEvent(event, win = window) {
+  if (event.source === win) return true;
+  const framed = win.parent != null && win.parent !== win;
+  return acceptsMessage({
+    fromOwnWindow: false,
+    fromParent: framed && event.source === win.parent,
+    framed,
+    origin: event.origin,
+    ownOrigin: win.location.origin,
+    allowedOrigins: framed ? readAllowedOrigins(storageOf(win)) : [],
+  });
+}
+
 export function installMessageRouting(win = window) {
+  // Registered before any other listener: a record that fails the sender check stops here,
+  // so no listener of the page sees it, however it was registered.
+  win.addEventListener('message', (event) => {
+    if (isBusMessage(event.data) && !isAcceptedMessageEvent(event, win)) event.stopImmediatePropagation();
+  });
   const builtInPost = win.postMessage.bind(win);
   win.postMessage = function postMessage(message, ...rest) {
     if (!isBusMessage(message)) {
@@ -28,11 +92,14 @@ export function postToPage(message) {
   globalThis.postMessage?.(message, '*');
 }
 
-// Registers a handler for bus records of the given types; returns the remover.
+// Registers a handler for bus records of the given types; returns the remover. Records from
+// senders that fail the check above never reach the handler.
 export function onBusMessage(types, handler, win = window) {
   const wanted = new Set(Array.isArray(types) ? types : [types]);
   const listener = (event) => {
-    if (isBusMessage(event.data) && wanted.has(event.data.type)) handler(event.data, event);
+    if (isBusMessage(event.data) && wanted.has(event.data.type) && isAcceptedMessageEvent(event, win)) {
+      handler(event.data, event);
+    }
   };
   win.addEventListener('message', listener);
   return () => win.removeEventListener('message', listener);

@@ -1,0 +1,59 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { installEmbeddingHandlers } from '../../page/frame/embedding-messages.js';
+import { getAppVersion, DEFAULT_APP_VERSION } from '../../page/frame/app-version.js';
+
+// A stand-in page: a window that receives its own posts and a document with a title and the
+// hidden trigger buttons.
+function fakePage() {
+  const win = new EventTarget();
+  win.location = { origin: 'http://127.0.0.1:1' };
+  win.parent = win;
+  const clicks = [];
+  const triggers = ['sequencesBtn', 'lightHelperBtn', 'shortcutsBtn', 'togglePalette'];
+  const document = {
+    title: 'ZARN TQ5 v3.3.0',
+    getElementById: (id) => (triggers.includes(id) ? { click: () => clicks.push(id) } : null),
+  };
+  const post = (data) => win.dispatchEvent(Object.assign(new Event('message'), { data, source: win, origin: win.location.origin }));
+  return { win, document, clicks, post };
+}
+
+test('menu messages click the hidden triggers', () => {
+  const page = fakePage();
+  globalThis.document = page.document;
+  const remove = installEmbeddingHandlers(page.win);
+  try {
+    for (const type of ['MENU_SEQUENCES', 'MENU_LIGHT_HELPER', 'MENU_SHORTCUTS', 'MENU_PALETTE', 'MENU_UNKNOWN']) page.post({ type });
+    assert.deepEqual(page.clicks, ['sequencesBtn', 'lightHelperBtn', 'shortcutsBtn', 'togglePalette']);
+  } finally {
+    remove();
+    delete globalThis.document;
+  }
+});
+
+test('SET_VERSION sets the version text and the title; a message without a version changes nothing', () => {
+  assert.equal(getAppVersion(), DEFAULT_APP_VERSION);
+  assert.equal(DEFAULT_APP_VERSION, '3.1.0');
+  const page = fakePage();
+  globalThis.document = page.document;
+  const remove = installEmbeddingHandlers(page.win);
+  try {
+    const cases = [
+      // [version sent, version text after, title after]
+      [undefined, '3.1.0', 'ZARN TQ5 v3.3.0'],
+      ['', '3.1.0', 'ZARN TQ5 v3.3.0'],
+      [{ major: 4 }, '3.1.0', 'ZARN TQ5 v3.3.0'],
+      ['4.2.0', '4.2.0', 'ZARN TQ5 v4.2.0 - Cuing Grid'],
+      [5, '5', 'ZARN TQ5 v5 - Cuing Grid'],
+    ];
+    for (const [version, text, title] of cases) {
+      page.post({ type: 'SET_VERSION', version });
+      assert.equal(getAppVersion(), text, `version ${JSON.stringify(version)}`);
+      assert.equal(page.document.title, title, `version ${JSON.stringify(version)}`);
+    }
+  } finally {
+    remove();
+    delete globalThis.document;
+  }
+});
