@@ -1,0 +1,57 @@
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { ControlSet } from '../../page/simulator/controls.js';
+import { computeGeometry } from '../../page/simulator/geometry.js';
+import { createLightFrame, fillLightFrame, moduleDropColour, tintWater } from '../../page/simulator/light-colors.js';
+
+const geometry = computeGeometry();
+const C3 = geometry.centers[2];
+const C4 = geometry.centers[3];
+
+function colourAt(settings, x, { y = 300, backRow = '#000000' } = {}) {
+  const controls = new ControlSet();
+  for (const [id, value] of Object.entries(settings)) controls.write(id, value);
+  const frame = fillLightFrame(createLightFrame(), controls, { backRow }, geometry);
+  const out = new Uint8Array(3);
+  moduleDropColour(frame, x, y, out);
+  return [...out];
+}
+
+const NO_STRIPS = { spoutHelixLeft: '#000000', spoutHelixRight: '#000000' };
+
+describe('module drop colours', () => {
+  test('module halves, their blend at the centre and the tie between modules', () => {
+    const redBlue = { ...NO_STRIPS, m3L: '#ff0000', m3R: '#0000ff', m4L: '#00ff00' };
+    const cases = [
+      ['10 px left of centre blends 3:1', C3 - 10, [191, 0, 64]],
+      ['25 px left is the left half', C3 - 25, [255, 0, 0]],
+      ['at the centre half and half', C3, [128, 0, 128]],
+      ['25 px right is the right half', C3 + 25, [0, 0, 255]],
+      ['midway between modules 3 and 4 the left module wins', (C3 + C4) / 2, [0, 0, 255]],
+      ['just past midway module 4', (C3 + C4) / 2 + 1, [0, 255, 0]],
+    ];
+    for (const [name, x, expected] of cases) assert.deepEqual(colourAt(redBlue, x), expected, name);
+  });
+
+  test('the centre strips light drops within 40 px of module 4', () => {
+    const settings = { m4L: '#ff0000', m4R: '#0000ff', spoutHelixLeft: '#000000', spoutHelixRight: '#00ff00' };
+    assert.deepEqual(colourAt(settings, C4 + 30), [0, 255, 0], 'right strip');
+    assert.deepEqual(colourAt(settings, C4 + 42), [0, 0, 255], 'beyond the strip: module 4 right half');
+    assert.deepEqual(colourAt(settings, C4 - 30), [255, 0, 0], 'left strip black: module light');
+    assert.deepEqual(colourAt({ m4L: '#000000' }, C4 - 30), [255, 255, 255], 'white strips by default');
+  });
+
+  test('dove lights and the back-row wash', () => {
+    const dove = colourAt({ ...NO_STRIPS, m2R: '#ff0000', doveLeft: '#0000ff' }, geometry.doveCenters[0] - 50);
+    assert.deepEqual(dove, [64, 0, 191]);
+    const intensity = 0.25 + 0.75 * (55 / 350);
+    assert.deepEqual(colourAt(NO_STRIPS, 500, { y: 395, backRow: '#0000ff' }), [0, 0, Math.round(255 * intensity)]);
+    assert.deepEqual(colourAt(NO_STRIPS, 500, { y: 50, backRow: '#0000ff' }), [0, 0, 255], 'fully lit high up');
+  });
+
+  test('water tint leans to blue', () => {
+    const out = new Uint8Array([200, 100, 0]);
+    tintWater(out);
+    assert.deepEqual([...out], [194, 97, 9]);
+  });
+});
