@@ -4,7 +4,7 @@
 //
 // Entry fields: `keys` (KeyboardEvent.key values, letters in lower case) and/or `codes`
 // (KeyboardEvent.code values); `shift`, `mod`, `alt`: required state of that modifier when
-// given; `whenStopped`: only while playback is stopped; `arg`: passed to the action.
+// given (`mod: false` means neither Ctrl nor Cmd is held); `whenStopped`: only while playback is stopped; `arg`: passed to the action.
 
 const DIGIT_LEVELS = [0, 1, 2, 3, 4, 5];
 
@@ -62,7 +62,8 @@ function entryMatches(entry, keyEvent, { isMac = false, isPlaying = false } = {}
   if (!keyMatches(entry, keyEvent)) return false;
   if (entry.shift !== undefined && Boolean(keyEvent.shiftKey) !== entry.shift) return false;
   if (entry.alt !== undefined && Boolean(keyEvent.altKey) !== entry.alt) return false;
-  if (entry.mod !== undefined && isModHeld(keyEvent, isMac) !== entry.mod) return false;
+  if (entry.mod === true && !isModHeld(keyEvent, isMac)) return false;
+  if (entry.mod === false && (keyEvent.ctrlKey || keyEvent.metaKey)) return false;
   if (entry.whenStopped && isPlaying) return false;
   return true;
 }

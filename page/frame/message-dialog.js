@@ -2,6 +2,8 @@
 // OK/Cancel confirmations and one-line prompts. Requests made while a dialog is open wait
 // their turn, so no message is lost and every caller gets its answer.
 
+import { publishPageWide } from './page-wide.js';
+
 const FOCUS_DELAY_MS = 100;
 const CANCEL_TEXT = 'Cancel';
 
@@ -122,4 +124,4 @@ export function isMessageDialogOpen() {
   return Boolean(modal && !modal.hidden);
 }
 
-Object.assign(window, { messageModal, customAlert, customConfirm, customPrompt });
+publishPageWide({ messageModal, customAlert, customConfirm, customPrompt });

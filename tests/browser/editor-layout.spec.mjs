@@ -1,0 +1,376 @@
+import { test, expect } from '@playwright/test';
+
+async function openEditor(page, { markerMode } = {}) {
+  await page.addInitScript((stored) => {
+    sessionStorage.setItem('splashHidden', 'true');
+    if (stored !== undefined) localStorage.setItem('markerMode', stored);
+  }, markerMode);
+  await page.goto('index.html');
+  await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length > 0);
+}
+
+test.describe('editor layout after start', () => {
+  test.use({ viewport: { width: 1700, height: 1200 } });
+
+  test('empty 600-column grid and the start-up texts', async ({ page }) => {
+    await openEditor(page);
+    const grid = await page.evaluate(() => ({
+      totalCols: State.totalCols,
+      rowsInModel: State.gridEls.length,
+      columnsPerRow: [...new Set(State.gridEls.map((cells) => cells.length))],
+      rowElements: document.querySelectorAll('#rows .grid-row').length,
+      stripWidth: document.getElementById('rows').getBoundingClientRect().width,
+      waterCanvas: document.querySelector('#simulatorContainer #waterCanvas') !== null,
+    }));
+    expect(grid).toEqual({
+      totalCols: 602, rowsInModel: 63, columnsPerRow: [600], rowElements: 63, stripWidth: 140 + 600 * 20, waterCanvas: true,
+    });
+    await expect(page.locator('#timeLabel')).toHaveText('0:00.0');
+    await expect(page.locator('#totalTimeLabel')).toHaveText('Total Time: 0:00.0');
+    await expect(page.locator('#statusValue')).toHaveText('Editing');
+    await expect(page.locator('#statusValue')).toHaveClass(/\bediting\b/);
+    await expect(page.locator('#songNameValue')).toHaveText('No audio loaded');
+    await expect(page.locator('#gpuStatus')).toHaveText('JS');
+    await expect(page.locator('#statusBar')).toContainText('Build 2 - v3.3.0 (05.18.26)');
+    await expect(page.locator('#backVar')).toHaveText('-10s');
+    await expect(page.locator('#fwdVar')).toHaveText('+10s');
+    await expect(page.locator('#audioDropdown button.selected')).toHaveText('Normal');
+    await expect(page.locator('#playbackDropdown button.active')).toHaveText('Show All');
+    expect(await page.locator('#frame').evaluate((frame) => frame.getBoundingClientRect().height)).toBe(350);
+    await expect(page.locator('#controls')).toBeHidden();
+  });
+
+  test('rows: names, time cells, hatched column 0, hidden child rows', async ({ page }) => {
+    await openEditor(page);
+    const rows = await page.evaluate(() => {
+      const rowEl = (index) => document.querySelector(`#rows .grid-row[data-row="${index}"]`);
+      const cell0 = (index) => rowEl(index).querySelector('.cell[data-col="0"]');
+      const index = (label) => findRowByLabel(label);
+      return {
+        names: [...document.querySelectorAll('#rows .name-cell')].slice(0, 3).map((n) => n.textContent.replace(/^[▸]/, '')),
+        timeCells: document.querySelectorAll('#rows .time-cell').length,
+        ring3Class: cell0(index('Ring 3 -> A')).className,
+        backRowClass: cell0(index('Back Row')).className,
+        backRowTitle: cell0(index('Back Row')).title,
+        resetText: cell0(index('Reset Fountain')).textContent,
+        resetClass: cell0(index('Reset Fountain')).className,
+        headerClass: cell0(0).className,
+        childHidden: rowEl(index('Module 4 - Right Side')).classList.contains('hidden'),
+        speedHidden: rowEl(index('Speed')).classList.contains('hidden'),
+        groupShown: !rowEl(index('Module 4')).classList.contains('hidden'),
+      };
+    });
+    expect(rows).toEqual({
+      names: ['WATER | Notes', 'Wave', 'Ring 1 -> A'],
+      timeCells: 63,
+      ring3Class: 'cell column0-init',
+      backRowClass: 'cell column0-init',
+      backRowTitle: 'Black (#000000) - Initialization',
+      resetText: 'X',
+      resetClass: 'cell column0-reset',
+      headerClass: 'cell',
+      childHidden: true,
+      speedHidden: true,
+      groupShown: true,
+    });
+  });
+});
+
+test.describe('edit and marker mode', () => {
+  const cases = [
+    // [stored "markerMode", marker mode at start]
+    ['true', true],
+    ['TRUE', false],
+    ['1', false],
+    ['garbage', false],
+    [undefined, false],
+  ];
+  for (const [stored, markerMode] of cases) {
+    test(`stored ${JSON.stringify(stored)} starts in ${markerMode ? 'marker' : 'edit'} mode`, async ({ page }) => {
+      await openEditor(page, { markerMode: stored });
+      expect(await page.evaluate(() => State.markerMode)).toBe(markerMode);
+      const button = page.locator('#modeToggleBtn');
+      await expect(button).toHaveAttribute('title', markerMode ? 'Switch to Edit Mode' : 'Switch to Marker Mode');
+      await expect(button.locator('img')).toHaveAttribute('src', markerMode ? 'images/marker_mode.png' : 'images/edit_mode.png');
+    });
+  }
+
+  test('the mode button flips the mode and stores it', async ({ page }) => {
+    await openEditor(page);
+    const button = page.locator('#modeToggleBtn');
+    await button.click();
+    expect(await page.evaluate(() => [State.markerMode, localStorage.getItem('markerMode')])).toEqual([true, 'true']);
+    await expect(button).toHaveAttribute('title', 'Switch to Edit Mode');
+    await button.click();
+    expect(await page.evaluate(() => [State.markerMode, localStorage.getItem('markerMode')])).toEqual([false, 'false']);
+    await expect(button.locator('img')).toHaveAttribute('src', 'images/edit_mode.png');
+  });
+});
+
+test.describe('grid frame grab bar', () => {
+  test.use({ viewport: { width: 1700, height: 1400 } });
+
+  const frameHeight = (page) => page.locator('#frame').evaluate((frame) => frame.getBoundingClientRect().height);
+
+  // Presses the grab bar and moves the pointer by `movement` pixels, then releases.
+  const dragGrab = (page, movement) => page.evaluate((dy) => {
+    const grab = document.getElementById('grab');
+    const { x, y } = grab.getBoundingClientRect();
+    const at = (clientY) => ({ bubbles: true, button: 0, clientX: x + 50, clientY, pointerId: 1 });
+    grab.dispatchEvent(new PointerEvent('pointerdown', at(y + 5)));
+    window.dispatchEvent(new PointerEvent('pointermove', at(y + 5 + dy)));
+    window.dispatchEvent(new PointerEvent('pointerup', at(y + 5 + dy)));
+  }, movement);
+
+  test('a real drag resizes the frame and selection returns afterwards', async ({ page }) => {
+    await openEditor(page);
+    const box = await page.locator('#grab').boundingBox();
+    await page.mouse.move(box.x + 100, box.y + 7);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 100, box.y + 107, { steps: 4 });
+    expect(await page.evaluate(() => document.body.style.userSelect)).toBe('none');
+    await page.mouse.up();
+    expect(await frameHeight(page)).toBe(450);
+    expect(await page.evaluate(() => document.body.style.userSelect)).toBe('');
+  });
+
+  test('limits: never taller than 750 px, never below 220 px, 350 px after a reload', async ({ page }) => {
+    await openEditor(page);
+    const cases = [
+      // [movement from the current height, drawn height]
+      [2000, 750],
+      [-2000, 220],
+      [100, 320],
+      [-150, 220],
+      [530, 750],
+    ];
+    for (const [movement, height] of cases) {
+      await dragGrab(page, movement);
+      expect(await frameHeight(page), `drag by ${movement}`).toBe(height);
+    }
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length > 0);
+    expect(await frameHeight(page)).toBe(350);
+  });
+});
+
+test.describe('toolbar dropdowns', () => {
+  test.use({ viewport: { width: 1700, height: 1200 } });
+
+  test('open on hover, stay open when the pointer returns within 200 ms, close after it', async ({ page }) => {
+    await openEditor(page);
+    const dropdowns = [
+      ['#undoMenuBtn', '#waveDropdown'],
+      ['#audioMenuBtn', '#audioDropdown'],
+      ['#editingMenuBtn', '#editingDropdown'],
+      ['#playbackMenuBtn', '#playbackDropdown'],
+    ];
+    for (const [button, list] of dropdowns) {
+      await page.hover(button);
+      await expect(page.locator(list)).toBeVisible();
+      const timeline = await page.evaluate(async ([buttonSelector, listSelector]) => {
+        const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+        const buttonEl = document.querySelector(buttonSelector);
+        const listEl = document.querySelector(listSelector);
+        const isOpen = () => getComputedStyle(listEl).display !== 'none';
+        const seen = [];
+        buttonEl.dispatchEvent(new MouseEvent('mouseleave'));
+        await wait(120);
+        seen.push(isOpen()); // 120 ms after leaving: still open
+        listEl.dispatchEvent(new MouseEvent('mouseenter'));
+        await wait(300);
+        seen.push(isOpen()); // came back in time: open well past the delay
+        listEl.dispatchEvent(new MouseEvent('mouseleave'));
+        await wait(320);
+        seen.push(isOpen()); // gone for more than 200 ms: closed
+        return seen;
+      }, [button, list]);
+      expect(timeline, list).toEqual([true, true, false]);
+      await page.mouse.move(5, 5);
+    }
+  });
+
+  test('an item runs its action and closes the list at once', async ({ page }) => {
+    await openEditor(page);
+    await page.evaluate(async () => {
+      const { setEditorAction } = await import('/editor/editor-actions.js');
+      window.rates = [];
+      setEditorAction('setPlaybackRate', (rate) => window.rates.push(rate));
+    });
+    await page.hover('#audioMenuBtn');
+    await page.click('#audioDropdown >> text=50% Slower');
+    await expect(page.locator('#audioDropdown')).toBeHidden();
+    await expect(page.locator('#audioDropdown button.selected')).toHaveText('50% Slower');
+    expect(await page.evaluate(() => window.rates)).toEqual([0.5]);
+
+    await page.hover('#playbackMenuBtn');
+    await page.click('#playbackDropdown >> text=Just Water');
+    await expect(page.locator('#playbackDropdown')).toBeHidden();
+    await expect(page.locator('#playbackDropdown button.active')).toHaveText('Just Water');
+    const mode = await page.evaluate(async () => {
+      const view = await import('/editor/playback-view.js');
+      return [view.getPlaybackViewMode(), view.categoriesCollapsedForPlayback()];
+    });
+    expect(mode).toEqual(['just-water', ['lights', 'functions']]);
+  });
+});
+
+test.describe('collapsing and expanding rows', () => {
+  test.use({ viewport: { width: 1700, height: 1400 } });
+
+  // Displayed row labels, top to bottom.
+  const shownLabels = (page) => page.evaluate(() => [...document.querySelectorAll('#rows .grid-row:not(.hidden)')]
+    .map((row) => getRowLabel(Number(row.dataset.row))));
+  const clickName = (page, label) => page.evaluate((rowLabel) => {
+    document.querySelector(`#rows .grid-row[data-row="${findRowByLabel(rowLabel)}"] .name-cell`).click();
+  }, label);
+
+  test('category headers and group rows toggle their rows', async ({ page }) => {
+    await openEditor(page);
+    const atStart = await shownLabels(page);
+    expect(atStart).toHaveLength(36);
+    expect(atStart).not.toContain('Speed');
+    expect(atStart).not.toContain('Light 1');
+
+    await clickName(page, 'WATER | Notes');
+    let shown = await shownLabels(page);
+    expect(shown.slice(0, 3)).toEqual(['WATER | Notes', 'LIGHTS', 'Module 1']);
+    expect(shown).toHaveLength(36 - 20); // Wave, 12 ring/candelabra/sweep rows, Sweep Controls, 6 formations
+
+    await clickName(page, 'WATER | Notes');
+    expect(await shownLabels(page)).toEqual(atStart);
+
+    await clickName(page, 'Sweep Controls');
+    shown = await shownLabels(page);
+    expect(shown.slice(shown.indexOf('Sweeps -> B'), shown.indexOf('Peacock'))).toEqual(
+      ['Sweeps -> B', 'Sweep Controls', 'Speed', 'Direction', 'Distance']);
+    await clickName(page, 'Sweep Controls');
+    expect(await shownLabels(page)).toEqual(atStart);
+
+    await clickName(page, 'FUNCTIONS');
+    shown = await shownLabels(page);
+    expect(shown.slice(-2)).toEqual(['Back Row', 'FUNCTIONS']);
+    await clickName(page, 'FUNCTIONS');
+    expect((await shownLabels(page)).slice(-2)).toEqual(['Reset Fountain', 'Fireworks Sync']);
+  });
+
+  test('Shift+Down and Shift+Up open and close the module groups only', async ({ page }) => {
+    await openEditor(page);
+    await page.locator('body').press('Shift+ArrowDown');
+    let shown = await shownLabels(page);
+    expect(shown).toContain('Module 1 - Left Side');
+    expect(shown).toContain('Module 7 - Right Side');
+    expect(shown).not.toContain('Light 1');
+    expect(await page.evaluate(() => document.querySelector(
+      `#rows .grid-row[data-row="${findRowByLabel('Module 3')}"]`).classList.contains('open'))).toBe(true);
+    await page.locator('body').press('Shift+ArrowUp');
+    shown = await shownLabels(page);
+    expect(shown).not.toContain('Module 1 - Left Side');
+    expect(shown).toHaveLength(36);
+  });
+
+  test('a row shown after a collapse draws its cells with their content', async ({ page }) => {
+    await openEditor(page);
+    await clickName(page, 'LIGHTS');
+    await page.evaluate(async () => {
+      const { refreshColumns } = await import('/editor/grid-view.js');
+      const cell = State.gridEls[findRowByLabel('Back Row')][5];
+      Object.assign(cell, { color: '#FF0000', hex: 'FF0000', title: 'Red (#FF0000)' });
+      refreshColumns(5, 5);
+    });
+    await clickName(page, 'LIGHTS');
+    const drawn = await page.evaluate(() => {
+      const cell = document.querySelector(`#rows .grid-row[data-row="${findRowByLabel('Back Row')}"] .cell[data-col="5"]`);
+      return [getComputedStyle(cell).backgroundColor, cell.title];
+    });
+    expect(drawn).toEqual(['rgb(255, 0, 0)', 'Red (#FF0000)']);
+  });
+});
+
+test.describe('horizontal scrolling of a one-hour grid', () => {
+  test.use({ viewport: { width: 1700, height: 1200 } });
+
+  test('cells anywhere along the grid are drawn at their column with their content', async ({ page }) => {
+    await openEditor(page);
+    const built = await page.evaluate(async () => {
+      const { rebuildGrid } = await import('/editor/editor-start.js');
+      rebuildGrid(3600);
+      const ring = State.gridEls[findRowByLabel('Ring 1 -> A')];
+      Object.assign(ring[35999], { water: 4, text: '4', marks: new Set(['water-filled']) });
+      Object.assign(ring[18000], { water: 0, text: '0', marks: new Set(['water-filled']) });
+      Object.assign(State.gridEls[findRowByLabel('Back Row')][35990], { color: '#00FF00', hex: '00FF00' });
+      return {
+        columns: State.gridEls[0].length,
+        stripWidth: document.getElementById('rows').getBoundingClientRect().width,
+      };
+    });
+    expect(built).toEqual({ columns: 36000, stripWidth: 140 + 36000 * 20 });
+
+    // At several scroll positions the cell under a point of the Ring 1 -> A row is the column
+    // that the geometry puts there.
+    const probes = await page.evaluate(async () => {
+      const area = document.getElementById('gridArea');
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const row = document.querySelector(`#rows .grid-row[data-row="${findRowByLabel('Ring 1 -> A')}"]`);
+      const results = [];
+      const maxScroll = area.scrollWidth - area.clientWidth;
+      for (const scrollLeft of [0, 12345, 359990, maxScroll / 2, maxScroll]) {
+        area.scrollLeft = scrollLeft;
+        await frame();
+        const areaBox = area.getBoundingClientRect();
+        const rowBox = row.getBoundingClientRect();
+        const x = areaBox.left + 700;
+        const hit = document.elementFromPoint(x, rowBox.top + 10);
+        const expectedCol = Math.floor((area.scrollLeft + 700 - 140) / 20);
+        results.push([Number(hit?.dataset.col), expectedCol]);
+      }
+      return { results, cellElements: document.querySelectorAll('#rows .cell').length };
+    });
+    for (const [drawnCol, expectedCol] of probes.results) expect(drawnCol).toBe(expectedCol);
+    // Virtualised: a few hundred elements per row at most, never one per column.
+    expect(probes.cellElements).toBeLessThan(63 * 300);
+
+    const farEnd = await page.evaluate(() => {
+      const drawn = (label, col) => document.querySelector(`#rows .grid-row[data-row="${findRowByLabel(label)}"] .cell[data-col="${col}"]`);
+      const area = document.getElementById('gridArea').getBoundingClientRect();
+      const level = drawn('Ring 1 -> A', 35999);
+      const box = level.getBoundingClientRect();
+      return {
+        text: level.textContent,
+        className: level.className,
+        inSight: box.left >= area.left && box.right <= area.right + 1,
+        colour: getComputedStyle(drawn('Back Row', 35990)).backgroundColor,
+      };
+    });
+    expect(farEnd).toEqual({ text: '4', className: 'cell water-filled', inSight: true, colour: 'rgb(0, 255, 0)' });
+  });
+
+  test('a change made off screen is drawn when its column scrolls back into sight', async ({ page }) => {
+    await openEditor(page);
+    const drawn = await page.evaluate(async () => {
+      const { rebuildGrid } = await import('/editor/editor-start.js');
+      const { refreshColumns, refreshCell } = await import('/editor/grid-view.js');
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      rebuildGrid(3600);
+      const area = document.getElementById('gridArea');
+      const row = findRowByLabel('Ring 5 -> B');
+      const cellAt = (col) => document.querySelector(`#rows .grid-row[data-row="${row}"] .cell[data-col="${col}"]`);
+      const seen = {};
+      // On screen: refreshCell redraws at once.
+      Object.assign(State.gridEls[row][10], { water: 2, text: '2', marks: new Set(['water-filled']) });
+      refreshCell(row, 10);
+      seen.onScreen = cellAt(10).textContent;
+      // Off screen: the change waits in the model and shows when the column returns.
+      area.scrollLeft = 400000;
+      await frame();
+      Object.assign(State.gridEls[row][10], { water: 5, text: '5' });
+      Object.assign(State.gridEls[row][11], { water: 1, text: '1', marks: new Set(['water-filled']) });
+      refreshColumns(10, 11);
+      area.scrollLeft = 0;
+      await frame();
+      seen.afterReturn = [cellAt(10).textContent, cellAt(11).textContent];
+      return seen;
+    });
+    expect(drawn).toEqual({ onScreen: '2', afterReturn: ['5', '1'] });
+  });
+});
