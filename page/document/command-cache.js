@@ -6,6 +6,9 @@ import { publishPageWide } from '../frame/page-wide.js';
 export const CommandCache = {
   version: 0,
   entries: new Map(),
+  // Counts every invalidation of any kind, so that memos derived from the grid (the lighting
+  // resolver's backward scans) can tell that a cell may have changed since they were made.
+  changeCount: 0,
 
   // The column's cached command list, or null. The list is shared: copy it before changing it.
   get(col) {
@@ -19,16 +22,19 @@ export const CommandCache = {
   },
 
   invalidateColumn(col) {
+    this.changeCount += 1;
     this.entries.delete(col);
   },
 
   invalidateFrom(col) {
+    this.changeCount += 1;
     for (const cached of this.entries.keys()) {
       if (cached >= col) this.entries.delete(cached);
     }
   },
 
   invalidateAll() {
+    this.changeCount += 1;
     this.version += 1;
     this.entries.clear();
   },
