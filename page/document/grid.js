@@ -90,10 +90,6 @@ export const Grid = {
       if (at >= 0) buildSteps.splice(at, 1);
     };
   },
-
-  columnCount() {
-    return gridColumnCount(State.totalCols);
-  },
 };
 
 // True when an edit of a water level or colour in `col` is refused: column 0 is reserved
