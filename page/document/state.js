@@ -5,10 +5,11 @@ import { publishPageWide } from '../frame/page-wide.js';
 export const MARKER_MODE_KEY = 'markerMode';
 
 // Marker mode only when the stored text is exactly "true"; anything else, or a failing
-// read, means edit mode.
-export function readStoredMarkerMode(storage = globalThis.localStorage) {
+// read, means edit mode. The store is looked up inside the guard: where storage is denied,
+// merely reading `localStorage` throws.
+export function readStoredMarkerMode(getStorage = () => globalThis.localStorage) {
   try {
-    return storage?.getItem(MARKER_MODE_KEY) === 'true';
+    return getStorage()?.getItem(MARKER_MODE_KEY) === 'true';
   } catch {
     return false;
   }

@@ -21,9 +21,13 @@ async function openFramedPage(page, { parentOrigin, allowList }) {
   }));
   await page.addInitScript(([origin, list]) => {
     if (location.origin !== origin) return;
-    sessionStorage.setItem('splashHidden', 'true');
-    if (list === null) localStorage.removeItem('embeddingAllowedOrigins');
-    else localStorage.setItem('embeddingAllowedOrigins', list);
+    try {
+      sessionStorage.setItem('splashHidden', 'true');
+      if (list === null) localStorage.removeItem('embeddingAllowedOrigins');
+      else localStorage.setItem('embeddingAllowedOrigins', list);
+    } catch {
+      // A frame of another site may have no storage at all; the page must start anyway.
+    }
   }, [PAGE_ORIGIN, allowList]);
   await page.goto(`${parentOrigin}/parent.html`);
   const frame = page.frame({ url: `${PAGE_ORIGIN}/index.html` });
@@ -42,6 +46,7 @@ const cases = [
   ['a foreign parent missing from the allow-list is ignored', FOREIGN_ORIGIN, '["https://elsewhere.example"]', false],
   ['a foreign parent on the allow-list is obeyed', FOREIGN_ORIGIN, `["${FOREIGN_ORIGIN}"]`, true],
   ['a same-origin parent is obeyed without a list', PAGE_ORIGIN, null, true],
+  ['a parent of another site, where the frame may be denied storage, is ignored', 'http://embedder.test', null, false],
 ];
 
 for (const [what, parentOrigin, allowList, accepted] of cases) {

@@ -205,10 +205,12 @@ test('State starts with its documented values', () => {
 });
 
 test('marker mode is read from the settings store: only "true" means marker mode', () => {
-  const storeWith = (value) => ({ getItem: (key) => (key === 'markerMode' ? value : null) });
+  const storeWith = (value) => () => ({ getItem: (key) => (key === 'markerMode' ? value : null) });
   const cases = [['true', true], ['TRUE', false], ['1', false], ['garbage', false], ['false', false], [null, false]];
   for (const [stored, markerMode] of cases) assert.equal(readStoredMarkerMode(storeWith(stored)), markerMode, `stored ${stored}`);
-  const failing = { getItem() { throw new Error('storage disabled'); } };
-  assert.equal(readStoredMarkerMode(failing), false);
-  assert.equal(readStoredMarkerMode(undefined), false);
+  const failingRead = () => ({ getItem() { throw new Error('storage disabled'); } });
+  const deniedStore = () => { throw new Error('SecurityError'); };
+  assert.equal(readStoredMarkerMode(failingRead), false);
+  assert.equal(readStoredMarkerMode(deniedStore), false);
+  assert.equal(readStoredMarkerMode(() => undefined), false, 'no settings store at all');
 });
