@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QSplitter>
@@ -30,6 +31,22 @@ MainWindow::MainWindow(const AppConfig& config, QWebEngineProfile& profile)
     auto* devToolsKey = new QShortcut(QKeySequence(Qt::Key_F12), this);
     devToolsKey->setContext(Qt::WindowShortcut);
     connect(devToolsKey, &QShortcut::activated, this, &MainWindow::toggleDeveloperTools);
+
+    connect(page_, &QWebEnginePage::windowCloseRequested, this, &MainWindow::closeApprovedByPage);
+    // A page that is gone cannot answer the close request.
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] { closeApproved_ = true; });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeApproved_) return event->accept();
+    // The page may still object (unsaved changes); it answers with windowCloseRequested.
+    event->ignore();
+    page_->triggerAction(QWebEnginePage::RequestClose);
+}
+
+void MainWindow::closeApprovedByPage() {
+    closeApproved_ = true;
+    close();
 }
 
 QWidget& MainWindow::webViewWidget() { return *view_; }

@@ -13,7 +13,8 @@ class QWebEngineView;
 namespace tq5 {
 
 // The one native window: the page's web view, and the developer tools beside it on demand
-// (F12 or webview.toggleDevtools).
+// (F12 or webview.toggleDevtools). Closing asks the page first (its unsaved-changes prompt);
+// the page's own window.close() closes the window too.
 class MainWindow : public QWidget, public ShellWindow {
     Q_OBJECT
 public:
@@ -26,7 +27,13 @@ public:
     QWidget& webViewWidget() override;
     void toggleDeveloperTools() override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void closeApprovedByPage();
+
+    bool closeApproved_ = false;
     std::string label_;
     QSplitter* splitter_;
     QWebEngineView* view_;

@@ -1,6 +1,7 @@
 #include "bridge/shell_bridge.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace tq5 {
 
@@ -19,13 +20,15 @@ void ShellBridge::invoke(int callId, const QString& command, const QString& args
         emit commandFinished(callId, false, refusalForForeignOrigin());
         return;
     }
-    auto answer = [this, callId](CommandOutcome outcome) {
+    // A dialog may answer while the shell is being torn down: then nobody is told.
+    auto answer = [bridge = QPointer<ShellBridge>(this), callId](CommandOutcome outcome) {
+        if (!bridge) return;
         // Outcomes may come from worker threads; the page hears them on this object's thread.
         const QString text = outcome.ok()
             ? QString::fromStdString(outcome.value().dump(-1, ' ', false, Json::error_handler_t::replace))
             : QString::fromStdString(outcome.error());
         QMetaObject::invokeMethod(
-            this, [this, callId, ok = outcome.ok(), text] { emit commandFinished(callId, ok, text); },
+            bridge, [bridge, callId, ok = outcome.ok(), text] { emit bridge->commandFinished(callId, ok, text); },
             Qt::QueuedConnection);
     };
     dispatcher_.dispatch(command.toStdString(), argsJson.toStdString(), answer);

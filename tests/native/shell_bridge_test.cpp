@@ -1,0 +1,75 @@
+// The object the page talks to: JSON text in and out, and calls from a foreign page refused.
+#include "bridge/command_table.h"
+#include "bridge/event_facility.h"
+#include "bridge/permission_table.h"
+#include "bridge/relay_commands.h"
+#include "bridge/shell_bridge.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tq5 {
+namespace {
+
+class ShellBridgeTest : public ::testing::Test {
+protected:
+    ShellBridgeTest() {
+        EXPECT_FALSE(commands.add(relayOperations(hub)));
+        EXPECT_FALSE(commands.add(eventOperations(hub, "main")));
+        QObject::connect(&bridge, &ShellBridge::commandFinished, &bridge,
+                         [this](int id, bool ok, const QString& text) { answers[id] = {ok, text}; });
+        QObject::connect(&bridge, &ShellBridge::eventEmitted, &bridge,
+                         [this](const QString& event, const QString& payload) { events.emplace_back(event, payload); });
+    }
+
+    std::pair<bool, QString> invoke(int id, const QString& command, const QString& args) {
+        bridge.invoke(id, command, args);
+        EXPECT_TRUE(testing::processEventsUntil([&] { return answers.count(id) > 0; })) << command.toStdString();
+        return answers[id];
+    }
+
+    bool callerIsApplication = true;
+    EventHub hub;
+    CommandTable commands;
+    PermissionTable permissions = PermissionTable::forMainWindow();
+    QObject guiContext;
+    Dispatcher dispatcher{commands, permissions, guiContext};
+    ShellBridge bridge{dispatcher, hub, [this] { return callerIsApplication; }};
+    std::map<int, std::pair<bool, QString>> answers;
+    std::vector<std::pair<QString, QString>> events;
+};
+
+TEST_F(ShellBridgeTest, ResultsAndPayloadsCrossAsExactJsonText) {
+    const auto listened = invoke(1, "event.listen", R"({"event":"ctl-commands"})");
+    ASSERT_TRUE(listened.first) << listened.second.toStdString();
+    EXPECT_EQ(listened.second.toULongLong(), 1u);
+
+    const auto relayed =
+        invoke(2, "send_ctl_commands", R"({"column":3,"commands":["001-019"],"timestamp":18446744073709551615})");
+    EXPECT_EQ(relayed, std::make_pair(true, QString("null")));
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events.front(),
+              std::make_pair(QString("ctl-commands"),
+                             QString(R"({"column":3,"commands":["001-019"],"timestamp":18446744073709551615})")));
+
+    EXPECT_EQ(invoke(3, "send_ctl_commands", R"({"column":-1,"commands":[],"timestamp":1})"),
+              std::make_pair(false, QString("Invalid argument `column` for command send_ctl_commands: expected an "
+                                            "unsigned 32-bit integer")));
+}
+
+TEST_F(ShellBridgeTest, CallsFromAPageOfAnotherOriginAreRefusedBeforeDispatch) {
+    ASSERT_TRUE(invoke(1, "event.listen", R"({"event":"status-update"})").first);
+    callerIsApplication = false;
+    for (const QString command : {"send_status_update", "event.listen", "fs.readTextFile", "no_such_command"}) {
+        static int id = 10;
+        const auto answer = invoke(++id, command, R"({"message":"hi","timestamp":1,"event":"x","path":"/etc/hostname"})");
+        EXPECT_EQ(answer, std::make_pair(false, ShellBridge::refusalForForeignOrigin())) << command.toStdString();
+    }
+    testing::flushQueuedEvents();
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(ShellBridge::refusalForForeignOrigin(),
+              "Permission denied: calls are accepted only from the application's own page");
+}
+
+}  // namespace
+}  // namespace tq5
