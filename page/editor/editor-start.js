@@ -10,6 +10,7 @@ import { wireModeButton } from './editor-mode.js';
 import { installGridFrameResizer } from './grid-frame-resizer.js';
 import { setStatusSources, startStatusBarTimer } from './status-bar.js';
 import { showShortcutsDialog } from './shortcuts-dialog.js';
+import { initTimeline, resize as resizeBands } from './timeline-bands.js';
 
 // Settings store; a page without one (or one that throws) keeps every default.
 const storage = (() => {
@@ -25,6 +26,7 @@ export function rebuildGrid(durationSec) {
   setSongDuration(durationSec);
   Grid.build();
   buildGridView();
+  resizeBands();
 }
 
 function clearCellSelection() {
@@ -48,6 +50,7 @@ export function init() {
   started = true;
   attachGridView(document.getElementById('gridArea'), document.getElementById('rows'));
   rebuildGrid(DEFAULT_DURATION_SEC);
+  initTimeline();
   installOwnActions();
   installKeyboardDispatcher(State);
   wireToolbar(storage);
