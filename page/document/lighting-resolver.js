@@ -27,7 +27,7 @@ function scanMemoFor(rowIndex, cells, from) {
 // `skipChildrenActive`, cells showing the `A` mark are passed over.
 function lastColourAtOrBefore(rowIndex, col, skipChildrenActive) {
   const cells = State.gridEls[rowIndex];
-  if (cells === undefined || cells.length === 0 || col < 0) return null;
+  if (cells === undefined || cells.length === 0) return null;
   const from = Math.min(col, cells.length - 1);
   const memo = scanMemoFor(rowIndex, cells, from);
   const stop = memo === null ? -1 : memo.from;
@@ -90,6 +90,7 @@ function resolvePeacockChildren(col) {
 // Every light output's colour in force at `col`: module parents, "Peacock Lights", module
 // children, green outputs, Peacock children. A lit Peacock child drops "Peacock Lights".
 export function generateLightingCommands(col) {
+  if (!Number.isInteger(col) || col < 0) return [];
   const parents = [];
   const moduleChildren = [];
   resolveModules(col, parents, moduleChildren);
