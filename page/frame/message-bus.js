@@ -18,7 +18,8 @@ export function isBusMessage(message) {
 // parent and the sender's origin is the page's own or in the allow-list.
 export function acceptsMessage({ fromOwnWindow, fromParent, framed, origin, ownOrigin, allowedOrigins }) {
   if (fromOwnWindow) return true;
-  if (!framed || !fromParent) return false;
+  // An opaque origin ("null") names no one, so it never matches, not even the page's own.
+  if (!framed || !fromParent || origin === 'null') return false;
   return origin === ownOrigin || allowedOrigins.includes(origin);
 }
 

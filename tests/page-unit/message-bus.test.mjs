@@ -25,6 +25,8 @@ test('which senders are accepted', () => {
   for (const [what, facts, accepted] of cases) {
     assert.equal(acceptsMessage({ ownOrigin: OWN, ...facts }), accepted, what);
   }
+  const opaque = { fromOwnWindow: false, framed: true, fromParent: true, origin: 'null', ownOrigin: 'null', allowedOrigins: [] };
+  assert.equal(acceptsMessage(opaque), false, 'a page of opaque origin is not "same origin" with an opaque parent');
 });
 
 test('the allow-list setting', () => {
