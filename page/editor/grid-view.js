@@ -19,7 +19,8 @@ const MODULE_GROUP_LABEL = /^Module [1-7]$/;
 const categoryOpen = new Map();
 const groupOpen = new Set();
 
-// One entry per row: { element, cells (pool), cellColumns (column drawn in each pool element) }.
+// One entry per row: { element, cells (pool), shown (look of each pool element), cellColumns
+// (column drawn in each pool element, −1 for none) }.
 let rowViews = [];
 let poolSize = 0;
 let columnWindow = { first: 0, last: -1 };
@@ -42,29 +43,38 @@ export function isRowDisplayed(rowIndex) {
 
 // ---- drawing cells ----------------------------------------------------------------------
 
+// What each pool element shows now, so a redraw writes only what changed.
+function emptyShown() {
+  return { className: 'cell', text: '', title: '', background: '', color: '' };
+}
+
 function drawCell(view, rowIndex, slot, col) {
   const element = view.cells[slot];
+  const shown = view.shown[slot];
   const look = cellLook(State.gridEls[rowIndex][col], isInSelection(State.selection, rowIndex, col, State.maxRowIndex));
   view.cellColumns[slot] = col;
   element.style.left = `${LEAD_WIDTH + col * COL_W}px`;
   element.dataset.col = col;
-  element.className = look.className;
-  element.textContent = look.text;
-  element.title = look.title;
-  element.style.background = look.background;
-  element.style.color = look.color;
+  if (shown.className !== look.className) element.className = look.className;
+  if (shown.text !== look.text) element.textContent = look.text;
+  if (shown.title !== look.title) element.title = look.title;
+  if (shown.background !== look.background) element.style.background = look.background;
+  if (shown.color !== look.color) element.style.color = look.color;
+  view.shown[slot] = look;
 }
 
 function ensurePool(view) {
   if (view.cells.length === poolSize) return;
   for (const element of view.cells) element.remove();
   view.cells = [];
+  view.shown = [];
   view.cellColumns = new Int32Array(poolSize).fill(-1);
   const fragment = document.createDocumentFragment();
   for (let slot = 0; slot < poolSize; slot += 1) {
     const element = document.createElement('div');
     element.className = 'cell';
     view.cells.push(element);
+    view.shown.push(emptyShown());
     fragment.appendChild(element);
   }
   view.element.appendChild(fragment);
@@ -87,7 +97,9 @@ function drawWindow() {
   }
 }
 
-function updateWindow() {
+// Works out the columns in sight and draws those not drawn yet. Runs on every scroll and
+// resize of the grid area; callers that move the grid area themselves may call it at once.
+export function updateVisibleColumns() {
   if (!gridArea) return;
   const viewportWidth = gridArea.clientWidth;
   const wantedPool = cellPoolSize({ viewportWidth, columnWidth: COL_W, margin: COLUMN_MARGIN });
@@ -246,13 +258,13 @@ export function buildGridView() {
   rowViews = ROWS.map((row) => {
     const element = buildRowElement(row, stripWidth);
     fragment.appendChild(element);
-    return { element, cells: [], cellColumns: new Int32Array(0) };
+    return { element, cells: [], shown: [], cellColumns: new Int32Array(0) };
   });
   rowsElement.appendChild(fragment);
   gridArea.scrollLeft = 0;
   columnWindow = { first: 0, last: -1 };
   applyRowVisibility();
-  updateWindow();
+  updateVisibleColumns();
 }
 
 let attached = false;
@@ -263,7 +275,7 @@ export function attachGridView(area, rows) {
   rowsElement = rows;
   if (attached) return;
   attached = true;
-  gridArea.addEventListener('scroll', updateWindow, { passive: true });
-  new ResizeObserver(updateWindow).observe(gridArea);
+  gridArea.addEventListener('scroll', updateVisibleColumns, { passive: true });
+  new ResizeObserver(updateVisibleColumns).observe(gridArea);
   rowsElement.addEventListener('click', onNameCellClick);
 }
