@@ -98,6 +98,36 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
       return false;
     });
 
+  // This web view's fetch() refuses the application's own scheme, while XMLHttpRequest serves
+  // it; so fetches of the page's own files go through XMLHttpRequest. A missing file is a
+  // network error, as the scheme has no status codes.
+  const networkFetch = window.fetch.bind(window);
+  const fetchOwnFile = (request) => new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    xhr.open(request.method, request.url);
+    xhr.responseType = 'arraybuffer';
+    const abort = () => xhr.abort();
+    request.signal.addEventListener('abort', abort, { once: true });
+    xhr.onload = () => {
+      request.signal.removeEventListener('abort', abort);
+      const headers = new Headers();
+      for (const line of xhr.getAllResponseHeaders().trim().split(/[\r\n]+/)) {
+        const colon = line.indexOf(':');
+        if (colon > 0) headers.append(line.slice(0, colon).trim(), line.slice(colon + 1).trim());
+      }
+      resolve(new Response(xhr.response, { status: xhr.status || 200, headers }));
+    };
+    xhr.onerror = () => reject(new TypeError(`Failed to fetch ${request.url}`));
+    xhr.onabort = () => reject(new DOMException('The fetch was aborted', 'AbortError'));
+    if (request.signal.aborted) xhr.abort();
+    else xhr.send();
+  });
+  window.fetch = (input, init) => {
+    const request = new Request(input, init);
+    if (new URL(request.url).protocol !== location.protocol) return networkFetch(input, init);
+    return fetchOwnFile(request);
+  };
+
   // Links that would open a new window go to the system's default handler instead.
   window.addEventListener('click', (event) => {
     if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;

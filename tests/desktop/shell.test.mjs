@@ -1,0 +1,273 @@
+// The built shell on a virtual display: embedded page, bridge, permissions, file access,
+// opener rules and the application's origin.
+import assert from 'node:assert/strict';
+import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { DesktopSession } from './desktop-session.mjs';
+
+let session;
+let scratch;
+let openedLog;
+
+// A stand-in for the system's browser: records every address the shell hands it.
+async function installStandInBrowser(folder) {
+  const log = join(folder, 'opened.txt');
+  const script = join(folder, 'bin', 'xdg-open');
+  await mkdir(join(folder, 'bin'));
+  await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  await chmod(script, 0o755);
+  return { bin: join(folder, 'bin'), log };
+}
+
+async function openedAddresses() {
+  return (await readFile(openedLog, 'utf8').catch(() => '')).split('\n').filter(Boolean);
+}
+
+async function waitForOpened(count) {
+  const deadline = Date.now() + 5000;
+  while ((await openedAddresses()).length < count && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+  return openedAddresses();
+}
+
+before(async () => {
+  scratch = await mkdtemp(join(tmpdir(), 'tq5-desktop-files-'));
+  const browser = await installStandInBrowser(scratch);
+  openedLog = browser.log;
+  session = await DesktopSession.launch({ env: { PATH: `${browser.bin}:${process.env.PATH}`, BROWSER: '' } });
+  await session.waitForLoad();
+});
+
+after(async () => {
+  await session?.close();
+  await rm(scratch, { recursive: true, force: true });
+});
+
+describe('embedded page and main window', () => {
+  test('the page loads from the embedded scheme with its title and the shell object', async () => {
+    const page = await session.evaluate(`({
+      title: document.title,
+      href: location.href,
+      version: document.querySelector('meta[name="version"]').content,
+      shell: typeof window.tq5Shell,
+      channelGlobal: typeof window.QWebChannel,
+    })`);
+    assert.deepEqual(page, {
+      title: 'ZARN TQ5 v3.3.0', href: 'tq5://app/index.html', version: '3.3.0', shell: 'object', channelGlobal: 'undefined',
+    });
+    const files = await session.evaluate(`(async () => {
+      const module = await fetch('frame/page-start.js');
+      const missing = await fetch('frame/no-such-file.js').then(() => 'resolved', (error) => error.name);
+      const escape = await fetch('%2e%2e/CMakeLists.txt').then(() => 'resolved', (error) => error.name);
+      return { type: module.headers.get('content-type'), text: await module.text(), missing, escape };
+    })()`);
+    assert.equal(files.type, 'text/javascript');
+    assert.equal(files.text, await readFile('page/frame/page-start.js', 'utf8'));
+    assert.equal(files.missing, 'TypeError');
+    assert.equal(files.escape, 'TypeError');
+  });
+
+  test('application and window facilities answer from the fixed configuration', async () => {
+    const answers = await session.evaluate(`Promise.all([
+      tq5Shell.invoke('app.getVersion'), tq5Shell.invoke('app.getName'), tq5Shell.invoke('app.getIdentifier'),
+      tq5Shell.invoke('window.title'), tq5Shell.invoke('window.innerSize'), tq5Shell.invoke('window.isMaximized'),
+    ])`);
+    assert.deepEqual(answers, ['0.80.0', 'TQ5-Desktop', 'com.zarn.tq5desktop', 'TQ5-Desktop',
+      { width: 1600, height: 1080 }, false]);
+    const resized = await session.evaluate(`(async () => {
+      await tq5Shell.invoke('window.setSize', { width: 1200, height: 800 });
+      await new Promise((r) => setTimeout(r, 200));
+      const size = await tq5Shell.invoke('window.innerSize');
+      await tq5Shell.invoke('window.setSize', { width: 1600, height: 1080 });
+      return size;
+    })()`);
+    assert.deepEqual(resized, { width: 1200, height: 800 });
+  });
+});
+
+describe('native commands and events', () => {
+  test('send_ctl_commands delivers a ctl-commands event with the exact payload to a listener', async () => {
+    const heard = await session.evaluate(`(async () => {
+      const payloads = [];
+      const unlisten = await tq5Shell.listen('ctl-commands', (payload) => payloads.push(payload));
+      const result = await tq5Shell.invoke('send_ctl_commands',
+        { column: 42, commands: ['001-019', '017-FF0000'], timestamp: 1747000000123 });
+      await tq5Shell.invoke('send_ctl_commands', { column: 43, commands: [], timestamp: 1747000000223 });
+      while (payloads.length < 2) await new Promise((r) => setTimeout(r, 5));
+      await unlisten();
+      await tq5Shell.invoke('send_ctl_commands', { column: 44, commands: [], timestamp: 1 });
+      await new Promise((r) => setTimeout(r, 100));
+      return { result, payloads, keys: Object.keys(payloads[0]) };
+    })()`);
+    assert.deepEqual(heard, {
+      result: null,
+      payloads: [
+        { column: 42, commands: ['001-019', '017-FF0000'], timestamp: 1747000000123 },
+        { column: 43, commands: [], timestamp: 1747000000223 },
+      ],
+      keys: ['column', 'commands', 'timestamp'],
+    });
+  });
+
+  test('bare-timestamp events carry the number itself; bad arguments are rejected with the reason', async () => {
+    const outcome = await session.evaluate(`(async () => {
+      let heard;
+      const unlisten = await tq5Shell.listen('audio-ended', (payload) => { heard = payload; });
+      await tq5Shell.invoke('send_audio_ended', { timestamp: 1747000000999 });
+      while (heard === undefined) await new Promise((r) => setTimeout(r, 5));
+      await unlisten();
+      const rejection = (call) => call.then(() => 'resolved', (error) => error);
+      return {
+        heard,
+        negative: await rejection(tq5Shell.invoke('send_ctl_commands', { column: -1, commands: [], timestamp: 1 })),
+        missing: await rejection(tq5Shell.invoke('send_ctl_commands', { column: 1, commands: [] })),
+        unknown: await rejection(tq5Shell.invoke('send_everything', {})),
+      };
+    })()`);
+    assert.deepEqual(outcome, {
+      heard: 1747000000999,
+      negative: 'Invalid argument `column` for command send_ctl_commands: expected an unsigned 32-bit integer',
+      missing: 'Missing argument `timestamp` for command send_ctl_commands',
+      unknown: 'Unknown command: send_everything',
+    });
+  });
+});
+
+describe('permissions', () => {
+  test('operations outside the permission table are refused', async () => {
+    const refusals = await session.evaluate(`Promise.all(
+      ['fs.copyFile', 'window.close', 'shell.execute', 'updater.check'].map((name) =>
+        tq5Shell.invoke(name, { path: '/tmp/x' }).then(() => 'resolved', (error) => error)))`);
+    assert.deepEqual(refusals, [
+      'Permission denied: fs.copyFile is not allowed',
+      'Permission denied: window.close is not allowed',
+      'Permission denied: shell.execute is not allowed',
+      'updater.check is not available in this build',
+    ]);
+  });
+});
+
+describe('file access', () => {
+  test('a file written through the shell reads back, lists, and is removed', async () => {
+    const folder = join(scratch, 'shows');
+    await mkdir(folder);
+    const file = join(folder, 'Song ü.fountain');
+    const bytesFile = join(scratch, 'bytes.bin');
+    const roundTrip = await session.evaluate(`(async () => {
+      const invoke = tq5Shell.invoke;
+      const file = ${JSON.stringify(file)};
+      await invoke('fs.writeTextFile', { path: file, contents: '{\\n  "version": 2\\n}\\n' });
+      await invoke('fs.writeFile', { path: ${JSON.stringify(bytesFile)}, data: btoa('\\u0000\\u00ff') });
+      const result = {
+        text: await invoke('fs.readTextFile', { path: file }),
+        lines: await invoke('fs.readTextFileLines', { path: file }),
+        bytes: await invoke('fs.readFile', { path: ${JSON.stringify(bytesFile)} }),
+        listing: (await invoke('fs.readDir', { path: ${JSON.stringify(folder)} })).map((entry) => entry.name),
+      };
+      await invoke('fs.remove', { path: file });
+      result.afterRemove = await invoke('fs.exists', { path: file });
+      result.missing = await invoke('fs.readTextFile', { path: file }).catch((error) => error);
+      return result;
+    })()`);
+    assert.deepEqual(roundTrip, {
+      text: '{\n  "version": 2\n}\n',
+      lines: ['{', '  "version": 2', '}'],
+      bytes: Buffer.from([0, 255]).toString('base64'),
+      listing: ['Song ü.fountain'],
+      afterRemove: false,
+      missing: `Failed to read text file: ${file}: No such file or directory`,
+    });
+    assert.deepEqual([...await readFile(bytesFile)], [0, 255]);
+  });
+});
+
+describe('opener rules and the application origin', () => {
+  test('outside links open in the default browser; the page stays; other schemes are refused', async () => {
+    const outcome = await session.evaluate(`(async () => {
+      // Runs after the shell's own click handler: records whether the shell took the click,
+      // then stops the web view's default action for the clicks the shell left alone.
+      const taken = [];
+      const record = (event) => {
+        taken.push(event.defaultPrevented);
+        event.preventDefault();
+      };
+      window.addEventListener('click', record);
+      const click = (attributes, init = {}) => {
+        const link = Object.assign(document.createElement('a'), attributes);
+        document.body.append(link);
+        link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, ...init }));
+        link.remove();
+      };
+      click({ href: 'https://example.com/blank', target: '_blank' });
+      click({ href: 'https://example.com/ctrl' }, { ctrlKey: true });
+      click({ href: 'http://example.com/shift' }, { shiftKey: true });
+      click({ href: 'mailto:show@example.com', target: '_blank' });
+      click({ href: 'https://example.com/meta', target: '_blank' }, { metaKey: true });
+      click({ href: 'https://example.com/alt', target: '_blank' }, { altKey: true });
+      click({ href: 'https://example.com/middle', target: '_blank' }, { button: 1 });
+      click({ href: 'https://example.com/same-window' });
+      click({ href: 'ftp://example.com/file', target: '_blank' });
+      click({ href: 'frame/splash.css', target: '_blank' });
+      const cancelled = document.createElement('a');
+      Object.assign(cancelled, { href: 'https://example.com/cancelled', target: '_blank' });
+      cancelled.addEventListener('click', (event) => event.preventDefault());
+      document.body.append(cancelled);
+      cancelled.click();
+      cancelled.remove();
+      window.removeEventListener('click', record);
+
+      // A plain link to an outside address leaves the page in place and opens outside.
+      const plain = Object.assign(document.createElement('a'), { href: 'https://example.com/plain' });
+      document.body.append(plain);
+      plain.click();
+      plain.remove();
+      await new Promise((r) => setTimeout(r, 300));
+
+      const refused = await tq5Shell.invoke('opener.openUrl', { url: 'file:///etc/passwd' }).catch((e) => e);
+      await tq5Shell.invoke('opener.openUrl', { url: 'https://example.com/direct' });
+      return { taken, refused, href: location.href };
+    })()`);
+    assert.deepEqual(outcome.taken, [true, true, true, true, false, false, false, false, false, false, true]);
+    assert.equal(outcome.href, 'tq5://app/index.html');
+    assert.equal(outcome.refused,
+      'Failed to open URL: file:///etc/passwd is outside the allowed URL scope (mailto:*, tel:*, http://*, https://*)');
+    const opened = await waitForOpened(6);
+    assert.deepEqual(opened.sort(), [
+      'http://example.com/shift', 'https://example.com/blank', 'https://example.com/ctrl', 'https://example.com/direct',
+      'https://example.com/plain', 'mailto:show@example.com',
+    ]);
+  });
+
+  test('a page of another origin never loads in the web view, so it cannot reach the bridge', async () => {
+    const requests = [];
+    const server = createServer((request, response) => {
+      requests.push(request.url);
+      response.setHeader('content-type', 'text/html');
+      response.end('<script>parent.postMessage(typeof qt, "*")</script>');
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    const foreign = `http://127.0.0.1:${server.address().port}`;
+    try {
+      const frames = await session.evaluate(`(async () => {
+        const foreignFrame = Object.assign(document.createElement('iframe'), { src: '${foreign}/frame' });
+        const blankFrame = document.createElement('iframe');
+        document.body.append(foreignFrame, blankFrame);
+        await new Promise((r) => setTimeout(r, 1000));
+        const blank = { shell: typeof blankFrame.contentWindow.tq5Shell, transport: typeof blankFrame.contentWindow.qt };
+        foreignFrame.remove();
+        blankFrame.remove();
+        return blank;
+      })()`);
+      assert.deepEqual(frames, { shell: 'undefined', transport: 'undefined' });
+      await session.cdp.send('Page.navigate', { url: `${foreign}/main` });
+      await new Promise((r) => setTimeout(r, 1000));
+      assert.equal(await session.evaluate('location.href'), 'tq5://app/index.html');
+      assert.equal(await session.evaluate(`tq5Shell.invoke('app.getName')`), 'TQ5-Desktop');
+      assert.deepEqual(requests, []);
+    } finally {
+      server.close();
+    }
+  });
+});
