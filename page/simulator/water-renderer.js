@@ -1,30 +1,22 @@
 // Draws one frame of the fountain on the simulator's canvas: the background, then the module
-// drops as short streaks trailing behind their motion. Drops that share a quantised colour,
-// opacity and width are stroked as one path.
+// drops (the front layer) as short streaks trailing behind their motion. The drops are painted
+// by the software rasteriser into a layer at device resolution, which is then composited onto
+// the canvas in one call.
 import { createLightFrame, fillLightFrame, moduleDropColour, tintWater } from './light-colors.js';
+import { DropRaster } from './drop-raster.js';
 
-const COLOUR_STEP = 5;
-const OPACITY_STEPS = 20; // opacity in steps of 0.05
-const WIDTH_STEPS = 4; // width in steps of 0.25 px
-const MAX_BATCH_KINDS = 1000;
 const MAX_STREAK = 8;
 const SPEED_PER_STREAK_PX = 100;
-
-function quantiseChannel(value) {
-  return Math.min(255, Math.round(value / COLOUR_STEP) * COLOUR_STEP);
-}
-
-// Colour text for a drop; near-black drops stay black whatever their light.
-function strokeStyleFor(r, g, b, opacity) {
-  const dark = r <= 2 && g <= 2 && b <= 2;
-  return dark ? `rgba(0,0,0,${opacity})` : `rgba(${r},${g},${b},${opacity})`;
-}
 
 export function createWaterRenderer(core, engine) {
   const lightFrame = createLightFrame();
   const colour = new Uint8Array(3);
-  // Batches persist between frames and are reused; only their segment counts are reset.
-  const batches = new Map();
+  const raster = new DropRaster();
+  let layer = null;
+  let layerCtx = null;
+  let image = null;
+  let previousTop = Infinity;
+  let previousBottom = -1;
   let background = null;
   let backgroundSize = '';
 
@@ -40,33 +32,27 @@ export function createWaterRenderer(core, engine) {
     return background;
   }
 
-  function batchFor(r, g, b, opacitySteps, widthSteps) {
-    const key = ((((r / COLOUR_STEP) * 52 + g / COLOUR_STEP) * 52 + b / COLOUR_STEP) * 21 + opacitySteps) * 256 + widthSteps;
-    let batch = batches.get(key);
-    if (!batch) {
-      batch = {
-        style: strokeStyleFor(r, g, b, opacitySteps / OPACITY_STEPS),
-        width: widthSteps / WIDTH_STEPS,
-        segments: new Float32Array(64),
-        count: 0,
-      };
-      batches.set(key, batch);
-    }
-    if ((batch.count + 1) * 4 > batch.segments.length) {
-      const grown = new Float32Array(batch.segments.length * 2);
-      grown.set(batch.segments);
-      batch.segments = grown;
-    }
-    return batch;
+  // The drop layer matches the canvas's backing store.
+  function ensureLayer() {
+    const { width, height } = core.simCanvas;
+    if (layer && layer.width === width && layer.height === height) return;
+    layer = document.createElement('canvas');
+    layer.width = width;
+    layer.height = height;
+    layerCtx = layer.getContext('2d');
+    raster.resize(width, height);
+    image = new ImageData(raster.data, width, height);
+    previousTop = Infinity;
+    previousBottom = -1;
   }
 
-  function collectModuleDrops() {
+  function paintModuleDrops() {
     const pool = engine.pools.module;
     const { x, y, vx, vy, baseY } = pool;
+    const dpr = core.simCanvas.width / engine.geometry.width;
     const strokeBase = engine.geometry.effectiveStroke;
     const sizeFactor = engine.particleSizeFactor * engine.levelOfDetail.particleSizeMultiplier;
     const backRowOn = lightFrame.backRowOn;
-    if (batches.size > MAX_BATCH_KINDS) batches.clear();
     for (let i = 0; i < pool.activeCount; i++) {
       const px = x[i];
       const py = y[i];
@@ -84,37 +70,28 @@ export function createWaterRenderer(core, engine) {
         opacity = 0.85 + 0.15 * sf;
         width = strokeBase * (0.8 + 0.4 * sf) * sizeFactor;
       }
-      const batch = batchFor(
-        quantiseChannel(colour[0]), quantiseChannel(colour[1]), quantiseChannel(colour[2]),
-        Math.min(OPACITY_STEPS, Math.round(opacity * OPACITY_STEPS)),
-        Math.max(1, Math.round(width * WIDTH_STEPS)),
-      );
       // The streak trails behind the drop along its motion: 1 px at rest, 8 px when fast.
       const length = Math.min(MAX_STREAK, Math.max(1, speed / SPEED_PER_STREAK_PX));
-      const k = batch.count * 4;
-      const s = batch.segments;
-      s[k] = speed > 0 ? px - (length * vx[i]) / speed : px - length;
-      s[k + 1] = speed > 0 ? py - (length * vy[i]) / speed : py;
-      s[k + 2] = px;
-      s[k + 3] = py;
-      batch.count++;
+      const tailX = speed > 0 ? px - (length * vx[i]) / speed : px - length;
+      const tailY = speed > 0 ? py - (length * vy[i]) / speed : py;
+      // Drops lit by (next to) nothing stay black.
+      const dark = colour[0] <= 2 && colour[1] <= 2 && colour[2] <= 2;
+      raster.streak(
+        tailX * dpr, tailY * dpr, px * dpr, py * dpr, width * dpr,
+        dark ? 0 : colour[0], dark ? 0 : colour[1], dark ? 0 : colour[2], Math.min(1, opacity),
+      );
     }
   }
 
-  function strokeBatches(ctx) {
-    for (const batch of batches.values()) {
-      if (batch.count === 0) continue;
-      core.setStrokeStyle(batch.style);
-      core.setLineWidth(batch.width);
-      ctx.beginPath();
-      const s = batch.segments;
-      for (let k = 0; k < batch.count * 4; k += 4) {
-        ctx.moveTo(s[k], s[k + 1]);
-        ctx.lineTo(s[k + 2], s[k + 3]);
-      }
-      ctx.stroke();
-      batch.count = 0;
-    }
+  // Copies the rows painted in this frame or the previous one into the layer and composites it.
+  function compositeDrops(ctx) {
+    const top = Math.min(raster.top, previousTop);
+    const bottom = Math.max(raster.bottom, previousBottom);
+    previousTop = raster.top;
+    previousBottom = raster.bottom;
+    if (bottom < top) return;
+    layerCtx.putImageData(image, 0, 0, 0, top, layer.width, bottom - top + 1);
+    ctx.drawImage(layer, 0, 0, engine.geometry.width, engine.geometry.height);
   }
 
   function draw() {
@@ -129,8 +106,10 @@ export function createWaterRenderer(core, engine) {
     }
     core.setLineCap('round');
     fillLightFrame(lightFrame, engine.controls, engine.lighting, engine.geometry);
-    collectModuleDrops();
-    strokeBatches(ctx);
+    ensureLayer();
+    raster.clear();
+    paintModuleDrops();
+    compositeDrops(ctx);
   }
 
   return { draw };

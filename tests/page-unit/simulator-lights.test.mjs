@@ -55,3 +55,37 @@ describe('module drop colours', () => {
     assert.deepEqual([...out], [194, 97, 9]);
   });
 });
+
+describe('drop rasteriser', () => {
+  const pixel = (raster, x, y) => [...raster.data.subarray((y * raster.width + x) * 4, (y * raster.width + x) * 4 + 4)];
+
+  test('a streak covers the pixels along its axis and leaves the rest transparent', async () => {
+    const { DropRaster } = await import('../../page/simulator/drop-raster.js');
+    const raster = new DropRaster();
+    raster.resize(20, 20);
+    raster.streak(10, 4, 10, 12, 2, 200, 100, 50, 0.8);
+    assert.deepEqual(pixel(raster, 9, 8), [200, 100, 50, 204], 'on the axis: colour at its opacity');
+    assert.deepEqual(pixel(raster, 10, 8), [200, 100, 50, 204]);
+    assert.deepEqual(pixel(raster, 12, 8), [0, 0, 0, 0], 'beyond the width');
+    assert.deepEqual(pixel(raster, 9, 15), [0, 0, 0, 0], 'beyond the round cap');
+    assert.ok(pixel(raster, 9, 12)[3] > 0 && pixel(raster, 9, 12)[3] < 204, 'the cap is antialiased');
+    assert.deepEqual(pixel(raster, 9, 13), [0, 0, 0, 0]);
+    assert.deepEqual([raster.top, raster.bottom], [2, 13], 'rows that may have been painted');
+  });
+
+  test('a streak over another is composited source-over; clearing empties the painted rows', async () => {
+    const { DropRaster } = await import('../../page/simulator/drop-raster.js');
+    const raster = new DropRaster();
+    raster.resize(10, 10);
+    raster.streak(5, 2, 5, 7, 3, 0, 0, 255, 0.5);
+    raster.streak(5, 2, 5, 7, 3, 255, 0, 0, 0.5);
+    // out alpha 0.5 + 0.5 · 0.5 = 0.75; red 255 · 0.5 / 0.75, blue 255 · 0.25 / 0.75
+    const [red, green, blue, alpha] = pixel(raster, 5, 4);
+    assert.deepEqual([red, green, blue], [170, 0, 85]);
+    assert.ok(Math.abs(alpha - 0.75 * 255) <= 1, `alpha ${alpha}`);
+    raster.clear();
+    assert.ok(raster.data.every((byte) => byte === 0));
+    raster.streak(-5, -5, -1, -1, 1, 255, 255, 255, 1);
+    assert.deepEqual([raster.top, raster.bottom], [Infinity, -1], 'off the buffer: nothing painted');
+  });
+});

@@ -1,0 +1,82 @@
+// Software rasteriser for the module drops: antialiased, round-capped streaks painted into an
+// RGBA buffer (non-premultiplied, like ImageData, on a little-endian machine), each composited over what is already there.
+// Painting thousands of tiny streaks this way is many times faster than stroking them through
+// a 2-D context, which matters because module drops are the most numerous particles.
+
+export class DropRaster {
+  constructor() {
+    this.width = 0;
+    this.height = 0;
+    this.data = new Uint8ClampedArray(0);
+    this.pixels = new Uint32Array(0); // the same bytes, one RGBA pixel per element (little-endian)
+    this.top = Infinity; // rows painted since the last clear
+    this.bottom = -1;
+  }
+
+  resize(width, height) {
+    this.width = width;
+    this.height = height;
+    this.data = new Uint8ClampedArray(width * height * 4);
+    this.pixels = new Uint32Array(this.data.buffer);
+    this.top = Infinity;
+    this.bottom = -1;
+  }
+
+  // Makes the painted rows transparent again.
+  clear() {
+    if (this.bottom >= this.top) this.pixels.fill(0, this.top * this.width, (this.bottom + 1) * this.width);
+    this.top = Infinity;
+    this.bottom = -1;
+  }
+
+  // A streak from (x0, y0) to (x1, y1), `width` px wide with round caps, in colour r, g, b at
+  // opacity alpha (0–1). Coordinates are buffer pixels; pixel centres sit at half pixels.
+  streak(x0, y0, x1, y1, width, r, g, b, alpha) {
+    const reach = width / 2 + 0.5;
+    // Only pixels whose centres lie within reach of the segment's box can be touched.
+    const left = Math.max(0, Math.ceil(Math.min(x0, x1) - reach - 0.5));
+    const right = Math.min(this.width - 1, Math.floor(Math.max(x0, x1) + reach - 0.5));
+    const top = Math.max(0, Math.ceil(Math.min(y0, y1) - reach - 0.5));
+    const bottom = Math.min(this.height - 1, Math.floor(Math.max(y0, y1) + reach - 0.5));
+    if (left > right || top > bottom || !(alpha > 0)) return;
+    if (top < this.top) this.top = top;
+    if (bottom > this.bottom) this.bottom = bottom;
+    const pixels = this.pixels;
+    const dx = x1 - x0;
+    const dy = y1 - y0;
+    const lengthSq = dx * dx + dy * dy;
+    const inverseLengthSq = lengthSq > 0 ? 1 / lengthSq : 0;
+    const reachSq = reach * reach;
+    const opaqueColour = (b << 16) | (g << 8) | r;
+    for (let py = top; py <= bottom; py++) {
+      const cy = py + 0.5 - y0;
+      let index = py * this.width + left;
+      for (let px = left; px <= right; px++, index++) {
+        const cx = px + 0.5 - x0;
+        // Distance from the pixel centre to the segment gives its coverage.
+        let t = (cx * dx + cy * dy) * inverseLengthSq;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const ex = cx - t * dx;
+        const ey = cy - t * dy;
+        const distanceSq = ex * ex + ey * ey;
+        if (distanceSq >= reachSq) continue;
+        const coverage = reach - Math.sqrt(distanceSq);
+        const sourceAlpha = coverage < 1 ? alpha * coverage : alpha;
+        const below = pixels[index];
+        const belowAlpha = below >>> 24;
+        if (belowAlpha === 0) {
+          pixels[index] = ((sourceAlpha * 255 + 0.5) << 24) | opaqueColour;
+          continue;
+        }
+        // Source over what is there, in straight (non-premultiplied) colour.
+        const kept = belowAlpha * (1 / 255) * (1 - sourceAlpha);
+        const outAlpha = sourceAlpha + kept;
+        const scale = 1 / outAlpha;
+        const red = (r * sourceAlpha + (below & 255) * kept) * scale + 0.5;
+        const green = (g * sourceAlpha + ((below >>> 8) & 255) * kept) * scale + 0.5;
+        const blue = (b * sourceAlpha + ((below >>> 16) & 255) * kept) * scale + 0.5;
+        pixels[index] = ((outAlpha * 255 + 0.5) << 24) | (blue << 16) | (green << 8) | red;
+      }
+    }
+  }
+}
