@@ -11,6 +11,7 @@ import { installGridFrameResizer } from './grid-frame-resizer.js';
 import { setStatusSources, startStatusBarTimer } from './status-bar.js';
 import { showShortcutsDialog } from './shortcuts-dialog.js';
 import { initTimeline, resize as resizeBands } from './timeline-bands.js';
+import { installUndo } from './undo-dialog.js';
 
 // Settings store; a page without one (or one that throws) keeps every default.
 const storage = (() => {
@@ -51,6 +52,7 @@ export function init() {
   attachGridView(document.getElementById('gridArea'), document.getElementById('rows'));
   rebuildGrid(DEFAULT_DURATION_SEC);
   initTimeline();
+  installUndo();
   installOwnActions();
   installKeyboardDispatcher(State);
   wireToolbar(storage);

@@ -1,0 +1,43 @@
+// The one entry point for changing show-grid cells from the editor. Every edit path calls
+// editCells (or editCell), so none can forget a step: the change is recorded for undo, the
+// show is marked unsaved, the cached commands are dropped from the edited column on, derived
+// marks are refreshed and the simulator is re-rendered at the column. While a fountain file
+// loads the mutators just run, with none of this.
+import { State } from './state.js';
+import { recordMulti, clearHistory } from './undo-history.js';
+import { afterCellsChanged } from './edit-effects.js';
+
+// Runs an edit of several cells, `pairs` = [{ cell, mutator }], as one undoable step. A
+// mutator that refuses (returns false) cancels the whole edit. `renderColumn` is where the
+// simulator is re-rendered, by default the first cell's column. Answers whether the edit ran.
+export function editCells(type, description, pairs, { renderColumn } = {}) {
+  if (!Array.isArray(pairs) || pairs.length === 0) return false;
+  if (!recordMulti(type, description, pairs)) return false;
+  if (State.isImportingFountain) return true;
+  const column = renderColumn ?? pairs[0].cell.col;
+  State.lastEditedColumn = column;
+  afterCellsChanged(pairs.map(({ cell }) => cell), column);
+  return true;
+}
+
+export function editCell(cell, type, description, mutator, options) {
+  return editCells(type, description, [{ cell, mutator }], options);
+}
+
+// For the changes that are not undoable (wave ranges, imported steps, reset marks, notes):
+// the same effects without a history entry.
+export function markCellsChanged(cells, renderColumn = cells[0]?.col) {
+  return afterCellsChanged(cells, renderColumn);
+}
+
+// The bracket around loading a fountain file or a recovery file into the grid: the history of
+// the show before it is dropped, and edits made by the load are neither recorded nor followed
+// by effects until endFountainLoad.
+export function beginFountainLoad() {
+  State.isImportingFountain = true;
+  clearHistory();
+}
+
+export function endFountainLoad() {
+  State.isImportingFountain = false;
+}

@@ -1,0 +1,56 @@
+// What follows every change of show-grid cells, whether an edit or an undo: the show becomes
+// unsaved, the cached commands from the smallest touched column on are dropped, whatever is
+// derived from the touched columns is refreshed (each owner registers its refresher: sweep
+// summary, Spout/Helix blocking, `A` marks, Peacock Lights indicator, the grid view), and the
+// simulator is re-rendered at one column. While a fountain file loads none of this happens;
+// the load does it once at its end.
+import { State } from './state.js';
+import { invalidateCaches } from './command-cache.js';
+
+const refreshers = [];
+let columnRenderer = () => {};
+
+// Registers `refresh({ cells, minCol, maxCol })`, run after every change; returns the remover.
+export function addCellChangeRefresher(refresh) {
+  refreshers.push(refresh);
+  return () => {
+    const at = refreshers.indexOf(refresh);
+    if (at >= 0) refreshers.splice(at, 1);
+  };
+}
+
+// Sets how the simulator is re-rendered at a column (`renderToColumn`); nothing happens until
+// a renderer is set.
+export function setColumnRenderer(render) {
+  columnRenderer = typeof render === 'function' ? render : () => {};
+}
+
+// Smallest and largest column of the touched cells.
+export function columnSpan(cells) {
+  let minCol = Infinity;
+  let maxCol = -Infinity;
+  for (const { col } of cells) {
+    if (col < minCol) minCol = col;
+    if (col > maxCol) maxCol = col;
+  }
+  return { minCol, maxCol };
+}
+
+// Runs the effects for the touched cell records; the simulator is re-rendered at `renderCol`.
+// Answers whether anything ran.
+export function afterCellsChanged(cells, renderCol) {
+  if (State.isImportingFountain || cells.length === 0) return false;
+  const { minCol, maxCol } = columnSpan(cells);
+  State.hasUnsavedChanges = true;
+  invalidateCaches(minCol);
+  const change = { cells, minCol, maxCol };
+  for (const refresh of refreshers) {
+    try {
+      refresh(change);
+    } catch (error) {
+      console.error(`❌ refreshing after a cell change failed: ${error?.message ?? error}`);
+    }
+  }
+  columnRenderer(renderCol);
+  return true;
+}
