@@ -111,4 +111,17 @@ test.describe('fountain simulator', () => {
     expect(await page.evaluate(() => document.getElementById('simulatorContainer').clientHeight)).toBe(200);
     expect(await page.evaluate(() => localStorage.getItem('simResizerHeight'))).toBe('200');
   });
+
+  test('popup mode shows the backdrop photograph behind a transparent surface', async ({ page }) => {
+    await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+    await page.goto('index.html?mode=popup');
+    await page.waitForFunction(() => window.SimulatorAPI?.initialized === true);
+    const popup = await page.evaluate(async () => ({
+      bodyClass: document.body.classList.contains('popup-mode'),
+      backdrop: document.getElementById('waterSimulator').style.backgroundImage,
+      imageStatus: (await fetch('images/Tarrow_Bluff.jpg')).status,
+      transparent: document.getElementById('waterCanvas').getContext('2d').getContextAttributes().alpha,
+    }));
+    expect(popup).toEqual({ bodyClass: true, backdrop: 'url("images/Tarrow_Bluff.jpg")', imageStatus: 200, transparent: true });
+  });
 });
