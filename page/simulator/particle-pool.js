@@ -4,8 +4,6 @@
 // The records beyond activeCount are the spares that later emissions reuse. The first six
 // float fields of every family are x, y, vx, vy, life, age, the record the GPU path exchanges.
 
-export const GPU_RECORD_FIELDS = Object.freeze(['x', 'y', 'vx', 'vy', 'life', 'age']);
-
 const INITIAL_CAPACITY = 256;
 
 export class ParticlePool {
