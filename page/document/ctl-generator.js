@@ -6,7 +6,8 @@ import { State } from './state.js';
 import { CommandCache, parseWaveConfig } from './command-cache.js';
 import { RESET_COMMANDS, WATER_FWC_COMMANDS, tableEntry, lookupSweepCommand } from './ctl-code-tables.js';
 import {
-  BLACK_HEX, LIGHT_OUTPUTS, OUTPUT_BY_ROW, OUTPUT_KIND, commandHex, continuesGradient, showsChildrenActive, sixDigitHex,
+  BLACK_HEX, LIGHT_OUTPUTS, OUTPUT_BY_ROW, OUTPUT_KIND, commandColour, continuesGradient, lightingCommandOf,
+  showsChildrenActive,
 } from './light-outputs.js';
 import { generateWaveCommands, silencedWaterRows } from './wave-commands.js';
 import { generateLightingCommands } from './lighting-resolver.js';
@@ -67,13 +68,16 @@ function appendWater(commands, col, silenced) {
   }
 }
 
-function pushLighting(commands, prefix, hex) {
-  if (hex !== null) commands.push(prefix + hex);
+function pushLighting(commands, output, colour) {
+  const command = lightingCommandOf(output, colour);
+  if (command !== null) commands.push(command);
 }
+
+const BLACK = `#${BLACK_HEX}`;
 
 // A module child's colour when its parent shows "children active": its command colour, else
 // its drawn colour, else black.
-const childColourHex = (cell) => sixDigitHex(cell?.color ?? cell?.hex ?? cell?.visualColor ?? `#${BLACK_HEX}`);
+const childColour = (cell) => commandColour(cell) ?? cell?.visualColor ?? BLACK;
 
 // A cell takes part in lighting when it states a colour and does not continue a gradient; a
 // module row that does speaks for its children in this column.
@@ -87,21 +91,19 @@ function appendLighting(commands, col) {
     switch (output.kind) {
       case OUTPUT_KIND.MODULE:
         if (showsChildrenActive(cell)) {
-          for (const child of output.children) {
-            pushLighting(commands, OUTPUT_BY_ROW.get(child).prefix, childColourHex(grid[child][col]));
-          }
+          for (const child of output.children) pushLighting(commands, OUTPUT_BY_ROW.get(child), childColour(grid[child][col]));
         } else {
-          pushLighting(commands, output.prefix, commandHex(cell));
+          pushLighting(commands, output, commandColour(cell));
         }
         break;
       case OUTPUT_KIND.MODULE_CHILD:
-        if (!statesColour(grid[output.parent][col])) pushLighting(commands, output.prefix, commandHex(cell));
+        if (!statesColour(grid[output.parent][col])) pushLighting(commands, output, commandColour(cell));
         break;
       case OUTPUT_KIND.PEACOCK_LIGHTS:
-        if (col !== 0 && !showsChildrenActive(cell)) pushLighting(commands, output.prefix, commandHex(cell));
+        if (col !== 0 && !showsChildrenActive(cell)) pushLighting(commands, output, commandColour(cell));
         break;
       default:
-        pushLighting(commands, output.prefix, commandHex(cell));
+        pushLighting(commands, output, commandColour(cell));
     }
   }
 }

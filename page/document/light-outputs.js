@@ -1,7 +1,7 @@
 // The light outputs of the show grid in row order, and how their cells are read when
 // commands are generated: command colours, the "children active" `A` mark, gradient spans.
 import { ROWS, ROW_KIND } from './grid-rows.js';
-import { CELL_MARK, hasMark } from './cell-record.js';
+import { CELL_MARK } from './cell-record.js';
 import { LIGHTING_CODES, tableEntry } from './ctl-code-tables.js';
 
 export const BLACK_HEX = '000000';
@@ -16,18 +16,41 @@ export const OUTPUT_KIND = Object.freeze({
 
 const HASH = 0x23;
 
+// Colour texts already converted, and each output's commands by colour text: a show uses few
+// distinct colours, so generation reuses the same strings instead of building new ones for
+// every cell. Bounded, in case a show holds very many colours.
+const MEMO_LIMIT = 4096;
+const hexByColour = new Map();
+
+function remember(memo, key, value) {
+  if (memo.size >= MEMO_LIMIT) memo.clear();
+  memo.set(key, value);
+  return value;
+}
+
 // A colour as six upper-case digits without "#"; null unless it is exactly six characters
 // long once the "#" is removed.
 export function sixDigitHex(colour) {
   if (typeof colour !== 'string') return null;
+  const known = hexByColour.get(colour);
+  if (known !== undefined) return known;
   const digits = colour.charCodeAt(0) === HASH ? colour.slice(1) : colour;
-  return digits.length === 6 ? digits.toUpperCase() : null;
+  return remember(hexByColour, colour, digits.length === 6 ? digits.toUpperCase() : null);
 }
 
-// The cell's command colour as six digits, or null when it has none. A drawn visual colour
-// or a mark's fill is not a command colour.
-export function commandHex(cell) {
-  return cell === undefined ? null : sixDigitHex(cell.color ?? cell.hex);
+// The cell's command colour text ("#RRGGBB", else the bare `hex`), or undefined. A drawn
+// visual colour or a mark's fill is not a command colour.
+export const commandColour = (cell) => (cell === undefined ? undefined : cell.color ?? cell.hex);
+
+// The cell's command colour as six digits, or null when it has none.
+export const commandHex = (cell) => sixDigitHex(commandColour(cell));
+
+// The output's lighting command for a colour text, or null when the colour is not six digits.
+export function lightingCommandOf(output, colour) {
+  const known = output.commandByColour.get(colour);
+  if (known !== undefined) return known;
+  const hex = sixDigitHex(colour);
+  return remember(output.commandByColour, colour, hex === null ? null : output.prefix + hex);
 }
 
 // The group row shows "children active" instead of a colour of its own.
@@ -37,7 +60,8 @@ export function showsChildrenActive(cell) {
 
 // The cell continues a gradient that its first cell already states.
 export function continuesGradient(cell) {
-  return hasMark(cell, CELL_MARK.GRADIENT_MIDDLE) || hasMark(cell, CELL_MARK.GRADIENT_END);
+  const { marks } = cell;
+  return marks !== undefined && (marks.has(CELL_MARK.GRADIENT_MIDDLE) || marks.has(CELL_MARK.GRADIENT_END));
 }
 
 function outputKind(row) {
@@ -54,14 +78,15 @@ function outputKey(row, kind) {
 }
 
 // Every row with a lighting code, in row order:
-// {row, label, key, kind, prefix ("017-"), parent (row index or −1), children (row indices)}.
+// {row, label, key, kind, prefix ("017-"), parent (row index or −1), children (row indices),
+// commandByColour (memo of lightingCommandOf)}.
 export const LIGHT_OUTPUTS = Object.freeze(ROWS.flatMap((row) => {
   const code = tableEntry(LIGHTING_CODES, row.label);
   if (code === undefined) return [];
   const kind = outputKind(row);
   return [Object.freeze({
     row: row.index, label: row.label, key: outputKey(row, kind), kind, prefix: `${code}-`,
-    parent: row.parent, children: row.children,
+    parent: row.parent, children: row.children, commandByColour: new Map(),
   })];
 }));
 
