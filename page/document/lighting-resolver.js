@@ -3,7 +3,7 @@
 import { State } from './state.js';
 import { CommandCache } from './command-cache.js';
 import {
-  BLACK_HEX, OUTPUT_KIND, OUTPUT_BY_ROW, commandHex, outputsOfKind, showsChildrenActive,
+  BLACK_HEX, OUTPUT_KIND, OUTPUT_BY_ROW, commandHex, lightingCommandOf, outputsOfKind, showsChildrenActive,
 } from './light-outputs.js';
 
 const MODULES = outputsOfKind(OUTPUT_KIND.MODULE);
@@ -16,11 +16,13 @@ const PEACOCK_CHILDREN = outputsOfKind(OUTPUT_KIND.PEACOCK_CHILD);
 // has changed since (no cache invalidation), a later scan stops where the last one started.
 const scanMemos = new Map();
 
-function scanMemoFor(rowIndex, cells, from) {
-  const memo = scanMemos.get(rowIndex);
-  const valid = memo !== undefined && memo.cells === cells && memo.changeCount === CommandCache.changeCount
-    && memo.from <= from;
-  return valid ? memo : null;
+function scanMemoOf(rowIndex) {
+  let memo = scanMemos.get(rowIndex);
+  if (memo === undefined) {
+    memo = { cells: null, changeCount: -1, from: -1, found: null };
+    scanMemos.set(rowIndex, memo);
+  }
+  return memo;
 }
 
 // The last command colour of a row at or before `col`, as {col, hex}, or null. With
@@ -29,8 +31,9 @@ function lastColourAtOrBefore(rowIndex, col, skipChildrenActive) {
   const cells = State.gridEls[rowIndex];
   if (cells === undefined || cells.length === 0) return null;
   const from = Math.min(col, cells.length - 1);
-  const memo = scanMemoFor(rowIndex, cells, from);
-  const stop = memo === null ? -1 : memo.from;
+  const memo = scanMemoOf(rowIndex);
+  const reuse = memo.cells === cells && memo.changeCount === CommandCache.changeCount && memo.from <= from;
+  const stop = reuse ? memo.from : -1;
   let found = null;
   for (let c = from; c > stop; c -= 1) {
     const cell = cells[c];
@@ -41,12 +44,15 @@ function lastColourAtOrBefore(rowIndex, col, skipChildrenActive) {
       break;
     }
   }
-  if (found === null && memo !== null) found = memo.found;
-  scanMemos.set(rowIndex, { cells, changeCount: CommandCache.changeCount, from, found });
+  if (found === null && reuse) found = memo.found;
+  memo.cells = cells;
+  memo.changeCount = CommandCache.changeCount;
+  memo.from = from;
+  memo.found = found;
   return found;
 }
 
-const entryFor = (output, hex, col) => ({ command: output.prefix + hex, hex, module: output.key, row: output.row, col });
+const entryFor = (output, hex, col) => ({ command: lightingCommandOf(output, hex), hex, module: output.key, row: output.row, col });
 
 const cellAt = (rowIndex, col) => State.gridEls[rowIndex]?.[col];
 
@@ -55,15 +61,16 @@ const isLit = (hex) => hex !== null && hex !== BLACK_HEX;
 // Module parents and the module children that speak for themselves at `col`.
 function resolveModules(col, parents, children) {
   for (const module of MODULES) {
-    const childHexes = module.children.map((child) => commandHex(cellAt(child, col)));
-    const parentColour = childHexes.some(isLit) ? null : lastColourAtOrBefore(module.row, col, false);
+    const [left, right] = module.children;
+    const leftHex = commandHex(cellAt(left, col));
+    const rightHex = commandHex(cellAt(right, col));
+    const parentColour = isLit(leftHex) || isLit(rightHex) ? null : lastColourAtOrBefore(module.row, col, false);
     if (parentColour !== null) {
       parents.push(entryFor(module, parentColour.hex, parentColour.col));
       continue;
     }
-    module.children.forEach((child, i) => {
-      if (isLit(childHexes[i])) children.push(entryFor(OUTPUT_BY_ROW.get(child), childHexes[i], col));
-    });
+    if (isLit(leftHex)) children.push(entryFor(OUTPUT_BY_ROW.get(left), leftHex, col));
+    if (isLit(rightHex)) children.push(entryFor(OUTPUT_BY_ROW.get(right), rightHex, col));
   }
 }
 
@@ -73,31 +80,38 @@ function resolvePeacockLights(col) {
   return colour === null ? null : entryFor(PEACOCK_LIGHTS, colour.hex, colour.col);
 }
 
-function resolveGreens(col) {
-  return GREEN_OUTPUTS.map((output) => {
+function resolveGreens(col, greens) {
+  for (const output of GREEN_OUTPUTS) {
     const colour = lastColourAtOrBefore(output.row, col, false);
-    return colour === null ? entryFor(output, BLACK_HEX, col) : entryFor(output, colour.hex, colour.col);
-  });
+    greens.push(colour === null ? entryFor(output, BLACK_HEX, col) : entryFor(output, colour.hex, colour.col));
+  }
 }
 
-function resolvePeacockChildren(col) {
-  return PEACOCK_CHILDREN.flatMap((output) => {
+// Answers whether any Peacock child is lit.
+function resolvePeacockChildren(col, lights) {
+  let anyLit = false;
+  for (const output of PEACOCK_CHILDREN) {
     const colour = lastColourAtOrBefore(output.row, col, false);
-    return colour === null ? [] : [entryFor(output, colour.hex, colour.col)];
-  });
+    if (colour === null) continue;
+    lights.push(entryFor(output, colour.hex, colour.col));
+    anyLit = anyLit || colour.hex !== BLACK_HEX;
+  }
+  return anyLit;
 }
 
 // Every light output's colour in force at `col`: module parents, "Peacock Lights", module
 // children, green outputs, Peacock children. A lit Peacock child drops "Peacock Lights".
 export function generateLightingCommands(col) {
   if (!Number.isInteger(col) || col < 0) return [];
-  const parents = [];
+  const entries = [];
   const moduleChildren = [];
-  resolveModules(col, parents, moduleChildren);
+  resolveModules(col, entries, moduleChildren);
   const peacockLights = resolvePeacockLights(col);
-  const greens = resolveGreens(col);
-  const peacockChildren = resolvePeacockChildren(col);
-  const peacockChildLit = peacockChildren.some((entry) => entry.hex !== BLACK_HEX);
-  const peacock = peacockLights === null || peacockChildLit ? [] : [peacockLights];
-  return [...parents, ...peacock, ...moduleChildren, ...greens, ...peacockChildren];
+  const greens = [];
+  resolveGreens(col, greens);
+  const peacockChildren = [];
+  const peacockChildLit = resolvePeacockChildren(col, peacockChildren);
+  if (peacockLights !== null && !peacockChildLit) entries.push(peacockLights);
+  entries.push(...moduleChildren, ...greens, ...peacockChildren);
+  return entries;
 }
