@@ -9,13 +9,12 @@ import {
   BLACK_HEX, LIGHT_OUTPUTS, OUTPUT_BY_ROW, OUTPUT_KIND, commandColour, continuesGradient, lightingCommandOf,
   showsChildrenActive,
 } from './light-outputs.js';
-import { generateWaveCommands, silencedWaterRows } from './wave-commands.js';
+import { NOTHING_SILENCED, generateWaveCommands, silencedWaterRows } from './wave-commands.js';
 import { generateLightingCommands } from './lighting-resolver.js';
 import { publishPageWide } from '../frame/page-wide.js';
 
 const WAVE_ROW = getWaveRowIndex();
 const RESET_ROW = findRowByLabel('Reset Fountain');
-const NOTHING_SILENCED = new Set();
 
 // Water formation rows in row order with their commands by level: [off, level 1 … level 5].
 const WATER_OUTPUTS = ROWS.flatMap((row) => {

@@ -101,7 +101,7 @@ const VALVE_ROWS = Object.keys(WATER_FWC_COMMANDS)
   .filter((label) => tableEntry(WATER_ROW_VALVES, label) !== undefined)
   .map((label) => [findRowByLabel(label), WATER_ROW_VALVES[label].module, WATER_ROW_VALVES[label].side]);
 
-const NOTHING_SILENCED = Object.freeze(new Set());
+export const NOTHING_SILENCED = Object.freeze(new Set());
 const silencedByConfig = new WeakMap();
 
 function targetsValve(action, module, side) {
