@@ -45,31 +45,54 @@ export function samplesPerPixel(sampleRate, exactWidth, canvasWidth) {
 // Min and max of the samples of each pixel column x (from floor(x × spp) to
 // floor((x + 1) × spp) − 1), starting from 1 and −1. A column without samples (past the end
 // of the data) gets 0 and 0, so it draws as silence rather than as a full-height bar.
-// `coefficients` runs the samples through a second-order filter on the way.
+// `coefficients` runs the samples through a second-order filter on the way. The two cases
+// are separate loops so each stays a tight, monomorphic scan over the samples.
 export function computeMinMaxPeaks(samples, sampleRate, exactWidth, canvasWidth, coefficients = null) {
   const width = Math.max(0, canvasWidth);
-  const mins = new Float32Array(width);
-  const maxs = new Float32Array(width);
+  const peaks = { mins: new Float32Array(width), maxs: new Float32Array(width) };
   const spp = samplesPerPixel(sampleRate, exactWidth, width);
+  if (coefficients === null) scanPeaks(samples, spp, peaks);
+  else scanFilteredPeaks(samples, spp, peaks, coefficients);
+  return peaks;
+}
+
+function scanPeaks(samples, spp, { mins, maxs }) {
   const count = samples.length;
-  const filter = coefficients === null ? null : createFilterState(coefficients);
-  let next = 0; // first sample not yet passed through the filter
-  for (let x = 0; x < width; x += 1) {
+  for (let x = 0; x < mins.length; x += 1) {
     const start = Math.floor(x * spp);
     const end = Math.min(count, Math.floor((x + 1) * spp));
     if (end <= start) continue;
     let lo = 1;
     let hi = -1;
-    if (filter === null) {
-      for (let i = start; i < end; i += 1) {
-        const v = samples[i];
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      }
-    } else {
-      for (; next < start; next += 1) filter.step(samples[next]);
-      for (; next < end; next += 1) {
-        const v = filter.step(samples[next]);
+    for (let i = start; i < end; i += 1) {
+      const v = samples[i];
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+    mins[x] = lo;
+    maxs[x] = hi;
+  }
+}
+
+// The same scan through a second-order section (transposed direct form II), run over every
+// sample in order so the filter's state carries from column to column.
+function scanFilteredPeaks(samples, spp, { mins, maxs }, { b0, b1, b2, a1, a2 }) {
+  const count = samples.length;
+  let z1 = 0;
+  let z2 = 0;
+  let next = 0;
+  for (let x = 0; x < mins.length; x += 1) {
+    const start = Math.floor(x * spp);
+    const end = Math.min(count, Math.floor((x + 1) * spp));
+    if (end <= start) continue;
+    let lo = 1;
+    let hi = -1;
+    for (; next < end; next += 1) {
+      const input = samples[next];
+      const v = b0 * input + z1;
+      z1 = b1 * input - a1 * v + z2;
+      z2 = b2 * input - a2 * v;
+      if (next >= start) {
         if (v < lo) lo = v;
         if (v > hi) hi = v;
       }
@@ -77,21 +100,6 @@ export function computeMinMaxPeaks(samples, sampleRate, exactWidth, canvasWidth,
     mins[x] = lo;
     maxs[x] = hi;
   }
-  return { mins, maxs };
-}
-
-// Transposed direct form II: one sample in, one filtered sample out.
-function createFilterState({ b0, b1, b2, a1, a2 }) {
-  let z1 = 0;
-  let z2 = 0;
-  return {
-    step(input) {
-      const output = b0 * input + z1;
-      z1 = b1 * input - a1 * output + z2;
-      z2 = b2 * input - a2 * output;
-      return output;
-    },
-  };
 }
 
 function rootMeanSquare(samples, start, end) {
