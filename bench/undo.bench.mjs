@@ -1,0 +1,96 @@
+// Undo of a 10,000-cell edit on the grid of a 60-minute song (goal < 50 ms): the edit through
+// the single edit entry point, then its undo, with the command cache filled for every column.
+// Measured in Node (model only) and in Chromium on the real page (model and grid view).
+// Prints figures; never fails on a time.
+const CELLS = 10_000;
+const SONG_SEC = 3600;
+const RUNS = 7;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => value.toFixed(2);
+const summary = (values) => `median ${ms(median(values))} ms (min ${ms(Math.min(...values))}, max ${ms(Math.max(...values))}, n=${values.length})`;
+
+// Runs in whatever engine loads it. `prefix` is where the page's modules are; `prepare` makes
+// the grid of the song (rebuilding the view too on the page). The edit paints 10,000 light
+// cells: 35 light rows × 286 columns spread over the hour, each with colour, hex, title and a mark.
+async function measureUndo(prefix, cells, runs, songSec, prepare) {
+  const { State, CommandCache, ROWS, CATEGORY, ROW_KIND, addMark, CELL_MARK } = await import(`${prefix}/document/grid-model.js`);
+  const { editCells } = await import(`${prefix}/document/cell-edit.js`);
+  const { UndoHistory } = await import(`${prefix}/document/undo-history.js`);
+  await prepare(songSec);
+  const lightRows = ROWS.filter((row) => row.category === CATEGORY.LIGHTS && row.kind !== ROW_KIND.CATEGORY_HEADER).map((row) => row.index);
+  const columnCount = State.gridEls[0].length;
+  const columnsNeeded = Math.ceil(cells / lightRows.length);
+  const stride = Math.floor((columnCount - 1) / columnsNeeded);
+  const targets = [];
+  for (let c = 0; c < columnsNeeded && targets.length < cells; c += 1) {
+    for (const row of lightRows) {
+      if (targets.length < cells) targets.push(State.gridEls[row][1 + c * stride]);
+    }
+  }
+  const edit = [];
+  const undo = [];
+  for (let run = 0; run < runs; run += 1) {
+    for (let col = 0; col < columnCount; col += 1) CommandCache.set(col, ['001-019']);
+    const colour = `#${(0x102030 + run * 0x111111).toString(16).toUpperCase()}`;
+    const pairs = targets.map((cell) => ({
+      cell,
+      mutator: () => {
+        Object.assign(cell, { color: colour, hex: colour.slice(1), title: `Paint ${colour}` });
+        addMark(cell, CELL_MARK.GRADIENT_UNDERLINE);
+      },
+    }));
+    let start = performance.now();
+    editCells('paste', `Paste ${cells} cell(s)`, pairs);
+    edit.push(performance.now() - start);
+    start = performance.now();
+    const undone = UndoHistory.undo(1);
+    undo.push(performance.now() - start);
+    if (undone !== 1 || targets.some((cell) => cell.color !== undefined)) throw new Error('the undo did not restore the cells');
+  }
+  return { edit, undo, cells: targets.length };
+}
+
+function report(engine, result) {
+  console.log(`${engine}: ${result.cells.toLocaleString('en-US')}-cell edit ${summary(result.edit)}; `
+    + `its undo ${summary(result.undo)}`);
+}
+
+async function inNode() {
+  const prefix = new URL('../page', import.meta.url).href;
+  const prepare = async (songSec) => {
+    const { Grid, setSongDuration } = await import(`${prefix}/document/grid-model.js`);
+    setSongDuration(songSec);
+    Grid.build();
+  };
+  return measureUndo(prefix, CELLS, RUNS, SONG_SEC, prepare);
+}
+
+async function inChromium() {
+  const [{ chromium }, { startServer }] = await Promise.all([import('@playwright/test'), import('../scripts/serve.mjs')]);
+  const server = await startServer(0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+    await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+    await page.goto(`${base}index.html`);
+    await page.waitForFunction(() => window.State?.gridEls?.length === 63);
+    return await page.evaluate(([source, cells, runs, songSec]) => {
+      const measure = new Function(`return (${source})`)();
+      const prepare = async (seconds) => (await import('./editor/editor-start.js')).rebuildGrid(seconds);
+      return measure('.', cells, runs, songSec, prepare);
+    }, [measureUndo.toString(), CELLS, RUNS, SONG_SEC]);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+console.log(`undo, 60-minute song (goal: undo of a ${CELLS.toLocaleString('en-US')}-cell edit < 50 ms)`);
+report(`node ${process.version}`, await inNode());
+try {
+  report('chromium (with the grid view)', await inChromium());
+} catch (error) {
+  console.log(`chromium: not measured (${error.message.split('\n')[0]})`);
+}
