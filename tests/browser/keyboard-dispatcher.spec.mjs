@@ -38,7 +38,6 @@ test('keys reach their actions in the dispatcher order', async ({ page }) => {
     ['Shift+3', ['setLevel 3']],
     ['Numpad4', ['setLevel 4']],
     ['NumpadSubtract', ['clearSelectionAndReset']],
-    ['Control+z', ['undoHistory']],
     ['Delete', ['clearCellUnderPointer']],
     ['ArrowLeft', ['nudge -0.1']],
     ['Shift+ArrowLeft', ['seekPreviousEdit']],
@@ -47,6 +46,8 @@ test('keys reach their actions in the dispatcher order', async ({ page }) => {
     ['w', ['waveDialog']],
     ['l', ['toggleLoop']],
     ['k', []],
+    // Last: the undo history dialog it opens keeps the keyboard while open.
+    ['Control+z', ['undoHistory']],
   ];
   for (const [key, actions] of cases) {
     await page.locator('body').press(key);
