@@ -53,7 +53,7 @@ function drawCell(view, rowIndex, slot, col) {
   const shown = view.shown[slot];
   const look = cellLook(State.gridEls[rowIndex][col], isInSelection(State.selection, rowIndex, col, State.maxRowIndex));
   view.cellColumns[slot] = col;
-  element.style.left = `${LEAD_WIDTH + col * COL_W}px`;
+  element.style.transform = `translateX(${LEAD_WIDTH + col * COL_W}px)`;
   element.dataset.col = col;
   if (shown.className !== look.className) element.className = look.className;
   if (shown.text !== look.text) element.textContent = look.text;

@@ -1,0 +1,131 @@
+// Grid view figures for a one-hour song (36,002 totalCols) in headless Chromium:
+//   1. building the grid (model + view) until the first paint of the grid view;
+//   2. scrolling the whole grid end to end, frame by frame: the grid view's work per frame
+//      (drawing the columns that came into sight, style and layout), the work of all scroll
+//      listeners of the page together, and the frame intervals.
+// Prints figures; never fails on a time. Run: node bench/grid-view.bench.mjs
+import { loadavg, cpus } from 'node:os';
+import { chromium } from '@playwright/test';
+import { startServer } from '../scripts/serve.mjs';
+
+const BUILD_RUNS = 7;
+const SCROLL_RUNS = [
+  // [name, pixels per frame]
+  ['fast scrub (60 columns per frame)', 1200],
+  ['steady scroll (10 columns per frame)', 200],
+];
+const SONG_SECONDS = 3600;
+
+const median = (values) => percentile(values, 50);
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+const ms = (value) => `${value.toFixed(2)} ms`;
+
+async function measureBuild(page) {
+  return page.evaluate(async (seconds) => {
+    const { rebuildGrid } = await import('/editor/editor-start.js');
+    const { Grid, setSongDuration } = await import('/document/grid-model.js');
+    const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    await afterPaint();
+    setSongDuration(seconds);
+    const modelStart = performance.now();
+    Grid.build();
+    const modelMs = performance.now() - modelStart;
+    const start = performance.now();
+    rebuildGrid(seconds);
+    const builtMs = performance.now() - start;
+    await afterPaint();
+    return { modelMs, builtMs, firstPaintMs: performance.now() - start, columns: State.gridEls[0].length };
+  }, SONG_SECONDS);
+}
+
+async function measureScroll(page, pixelsPerFrame) {
+  return page.evaluate(async (step) => {
+    const { updateVisibleColumns } = await import('/editor/grid-view.js');
+    const area = document.getElementById('gridArea');
+    const rows = document.getElementById('rows');
+    area.scrollLeft = 0;
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const viewWork = [];
+    const pageWork = [];
+    const intervals = [];
+    let scrollStart = 0;
+    // The whole page's scroll handling: capture on the document runs before every listener of
+    // the grid area, the listener added here runs after them and forces style and layout.
+    const onScrollStart = (event) => {
+      if (event.target === area) scrollStart = performance.now();
+    };
+    const onScrollHandled = () => {
+      void rows.offsetHeight;
+      pageWork.push(performance.now() - scrollStart);
+    };
+    document.addEventListener('scroll', onScrollStart, true);
+    area.addEventListener('scroll', onScrollHandled);
+    const maxScroll = area.scrollWidth - area.clientWidth;
+    await new Promise((resolve) => {
+      let last = null;
+      const tick = (now) => {
+        if (last !== null) intervals.push(now - last);
+        last = now;
+        if (area.scrollLeft >= maxScroll) {
+          resolve();
+          return;
+        }
+        area.scrollLeft = Math.min(maxScroll, area.scrollLeft + step);
+        // The grid view's own share: drawing the columns that came into sight, then style and
+        // layout of the grid. The scroll event that follows finds nothing left to draw.
+        const start = performance.now();
+        updateVisibleColumns();
+        void rows.offsetHeight;
+        viewWork.push(performance.now() - start);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    document.removeEventListener('scroll', onScrollStart, true);
+    area.removeEventListener('scroll', onScrollHandled);
+    return { viewWork, pageWork, intervals, cellElements: document.querySelectorAll('#rows .cell').length };
+  }, pixelsPerFrame);
+}
+
+const server = await startServer(0);
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: [
+    '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+  ],
+});
+try {
+  const page = await browser.newPage({ viewport: { width: 1700, height: 1200 } });
+  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+  await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length === 63);
+
+  // The machine may be shared: its load puts the figures in context.
+  const load = () => loadavg()[0].toFixed(2);
+  console.log(`machine: ${cpus().length} cores, load average ${load()} at start`);
+  const builds = [];
+  for (let run = 0; run < BUILD_RUNS; run += 1) builds.push(await measureBuild(page));
+  console.log(`grid view, ${SONG_SECONDS / 60}-minute song (${builds[0].columns} columns × 63 rows), ${BUILD_RUNS} runs:`);
+  console.log(`  model build (Grid.build)               median ${ms(median(builds.map((b) => b.modelMs)))}`);
+  console.log(`  model + view build                     median ${ms(median(builds.map((b) => b.builtMs)))}`);
+  console.log(`  build to first paint of the grid view  median ${ms(median(builds.map((b) => b.firstPaintMs)))}, `
+    + `max ${ms(Math.max(...builds.map((b) => b.firstPaintMs)))}  (goal < 200 ms)`);
+
+  for (const [name, step] of SCROLL_RUNS) {
+    const { viewWork, pageWork, intervals, cellElements } = await measureScroll(page, step);
+    const dropped = intervals.filter((interval) => interval > 1.5 * median(intervals)).length;
+    const figures = (values) => `median ${ms(median(values))}, p99 ${ms(percentile(values, 99))}, max ${ms(Math.max(...values))}`;
+    console.log(`scrolling end to end, ${name}: ${viewWork.length} frames, ${cellElements} cell elements`);
+    console.log(`  grid view work per frame      ${figures(viewWork)}  (goal p99 < 16 ms)`);
+    console.log(`  all scroll handling per frame ${figures(pageWork)}  (bands and other listeners included)`);
+    console.log(`  frame interval                ${figures(intervals)}, longer than 1.5 frames: ${dropped}`);
+  }
+  console.log(`machine load average ${load()} at the end`);
+} finally {
+  await browser.close();
+  server.close();
+}
