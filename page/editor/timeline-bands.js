@@ -108,7 +108,9 @@ export function onWaveformDrawn(listener) {
 
 // Called by the audio loader with the song's decoded buffer, or with null when the song could
 // not be decoded (too large, or a decode failure): the band then shows the placeholder. The
-// song's figures are computed once, on first drawing, and kept until the next song.
+// song's figures are computed once, on first drawing, and kept until the next song. A load
+// calls clearWaveformAudio() before it rebuilds the grid, so the old song is not redrawn at
+// the new song's size, and this after it.
 export function setWaveformAudio(audioBuffer) {
   song = songWaveformFromAudioBuffer(audioBuffer);
   waveSource = song === null ? WAVE_SOURCE.UNAVAILABLE : WAVE_SOURCE.SONG;
