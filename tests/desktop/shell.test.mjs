@@ -6,7 +6,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { DesktopSession } from './desktop-session.mjs';
+import { DesktopSession, listTargets } from './desktop-session.mjs';
 
 let session;
 let scratch;
@@ -84,6 +84,23 @@ describe('embedded page and main window', () => {
       return size;
     })()`);
     assert.deepEqual(resized, { width: 1200, height: 800 });
+  });
+});
+
+describe('developer tools', () => {
+  test('toggling shows the tools beside the page in the same window, and hides them again', async () => {
+    const pageWidth = async () => (await session.evaluate(`tq5Shell.invoke('webview.size')`)).width;
+    const fullWidth = await pageWidth();
+    await session.evaluate(`tq5Shell.invoke('webview.toggleDevtools')`);
+    await new Promise((r) => setTimeout(r, 1000));
+    const targets = await listTargets(session.port);
+    const narrowed = await pageWidth();
+    await session.evaluate(`tq5Shell.invoke('webview.toggleDevtools')`);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.ok(targets.some((target) => target.url.startsWith('devtools://')), JSON.stringify(targets.map((t) => t.url)));
+    assert.ok(narrowed < fullWidth, `${narrowed} < ${fullWidth}`);
+    assert.equal(await pageWidth(), fullWidth);
+    assert.deepEqual(await session.evaluate(`tq5Shell.invoke('webview.getAll')`), [{ label: 'main', windowLabel: 'main' }]);
   });
 });
 
@@ -269,5 +286,19 @@ describe('opener rules and the application origin', () => {
     } finally {
       server.close();
     }
+  });
+});
+
+// Last, because the boxes it opens stay open until the session ends.
+describe('native dialogs', () => {
+  test('alert and confirm open native boxes and answer asynchronously', async () => {
+    const answers = await session.evaluate(`(() => {
+      const confirmed = confirm('Leave without saving?');
+      const alerted = alert('Saved');
+      return { confirm: confirmed instanceof Promise, alert: alerted instanceof Promise };
+    })()`);
+    assert.deepEqual(answers, { confirm: true, alert: true });
+    const badKind = await session.evaluate(`tq5Shell.invoke('dialog.message', { message: 'x', kind: 'fatal' }).catch((e) => e)`);
+    assert.equal(badKind, 'Failed to show dialog: unknown kind `fatal`');
   });
 });
