@@ -56,6 +56,7 @@ std::variant<std::unique_ptr<Shell>, std::string> Shell::assemble(AppConfig conf
     page.setWebChannel(&shell->channel_);
     // A new document registers its own listeners; the old page's are gone with it.
     QObject::connect(&page, &QWebEnginePage::loadStarted, &shell->events_, &EventHub::clearListeners);
+    QObject::connect(&page, &QWebEnginePage::loadStarted, shell->bridge_.get(), &ShellBridge::startNewPage);
     return shell;
 }
 

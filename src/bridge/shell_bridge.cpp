@@ -15,20 +15,25 @@ QString ShellBridge::refusalForForeignOrigin() {
     return "Permission denied: calls are accepted only from the application's own page";
 }
 
+void ShellBridge::startNewPage() { ++pageGeneration_; }
+
 void ShellBridge::invoke(int callId, const QString& command, const QString& argsJson) {
     if (!callerIsApplication_()) {
         emit commandFinished(callId, false, refusalForForeignOrigin());
         return;
     }
     // A dialog may answer while the shell is being torn down: then nobody is told.
-    auto answer = [bridge = QPointer<ShellBridge>(this), callId](CommandOutcome outcome) {
+    auto answer = [bridge = QPointer<ShellBridge>(this), callId, generation = pageGeneration_](CommandOutcome outcome) {
         if (!bridge) return;
         // Outcomes may come from worker threads; the page hears them on this object's thread.
         const QString text = outcome.ok()
             ? QString::fromStdString(outcome.value().dump(-1, ' ', false, Json::error_handler_t::replace))
             : QString::fromStdString(outcome.error());
         QMetaObject::invokeMethod(
-            bridge, [bridge, callId, ok = outcome.ok(), text] { emit bridge->commandFinished(callId, ok, text); },
+            bridge,
+            [bridge, callId, generation, ok = outcome.ok(), text] {
+                if (bridge->pageGeneration_ == generation) emit bridge->commandFinished(callId, ok, text);
+            },
             Qt::QueuedConnection);
     };
     dispatcher_.dispatch(command.toStdString(), argsJson.toStdString(), answer);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace tq5 {
@@ -24,6 +25,11 @@ public:
 
     static QString refusalForForeignOrigin();
 
+public slots:
+    // A new document replaces the page: answers to the old one's calls are dropped, so they
+    // never settle the new page's calls of the same id.
+    void startNewPage();
+
 signals:
     // `ok`: `text` is the result's JSON text; otherwise it is the error text.
     void commandFinished(int callId, bool ok, const QString& text);
@@ -32,6 +38,7 @@ signals:
 private:
     Dispatcher& dispatcher_;
     std::function<bool()> callerIsApplication_;
+    std::uint64_t pageGeneration_ = 0;
 };
 
 }  // namespace tq5

@@ -71,5 +71,25 @@ TEST_F(ShellBridgeTest, CallsFromAPageOfAnotherOriginAreRefusedBeforeDispatch) {
               "Permission denied: calls are accepted only from the application's own page");
 }
 
+TEST_F(ShellBridgeTest, AnswersMeantForAReplacedPageAreDropped) {
+    Completion pendingAnswer;
+    ASSERT_FALSE(commands.add({{"dialog.ask", {}, RunsOn::GuiThread,
+                                [&pendingAnswer](const Json&, const Completion& done) { pendingAnswer = done; }}}));
+    bridge.invoke(1, "dialog.ask", "{}");
+    ASSERT_TRUE(testing::processEventsUntil([&] { return static_cast<bool>(pendingAnswer); }));
+
+    bridge.startNewPage();  // the page reloads while the box is open
+    pendingAnswer(CommandOutcome::success(true));
+    testing::flushQueuedEvents();
+    EXPECT_EQ(answers.count(1), 0u);
+
+    pendingAnswer = nullptr;
+    bridge.invoke(1, "dialog.ask", "{}");  // the new page's first call reuses the id
+    ASSERT_TRUE(testing::processEventsUntil([&] { return static_cast<bool>(pendingAnswer); }));
+    pendingAnswer(CommandOutcome::success(false));
+    ASSERT_TRUE(testing::processEventsUntil([&] { return answers.count(1) > 0; }));
+    EXPECT_EQ(answers[1], std::make_pair(true, QString("false")));
+}
+
 }  // namespace
 }  // namespace tq5
