@@ -58,9 +58,13 @@ function appendWave(commands, col) {
   return silenced;
 }
 
+// The two loops below run for every row of every column: plain indexed loops, which stay quick
+// before the engine has optimised them (a cold cache right after a load is the common case).
 function appendWater(commands, col, silenced) {
-  for (const output of WATER_OUTPUTS) {
-    const level = State.gridEls[output.row]?.[col]?.water;
+  const grid = State.gridEls;
+  for (let i = 0; i < WATER_OUTPUTS.length; i += 1) {
+    const output = WATER_OUTPUTS[i];
+    const level = grid[output.row]?.[col]?.water;
     if (level === undefined || silenced.has(output.row)) continue;
     const command = Number.isInteger(level) ? output.byLevel[level] : undefined;
     if (command !== undefined) commands.push(command);
@@ -84,7 +88,8 @@ const statesColour = (cell) => cell !== undefined && cell.hex !== undefined && !
 
 function appendLighting(commands, col) {
   const grid = State.gridEls;
-  for (const output of LIGHT_OUTPUTS) {
+  for (let i = 0; i < LIGHT_OUTPUTS.length; i += 1) {
+    const output = LIGHT_OUTPUTS[i];
     const cell = grid[output.row]?.[col];
     if (!statesColour(cell)) continue;
     switch (output.kind) {
