@@ -1,28 +1,34 @@
 // The grid view: draws the show grid of `State.gridEls` into the grid area. It is virtualised:
-// each row owns a small pool of cell elements, and only the columns in sight plus a margin are
-// drawn. Column c always lives in element c modulo the pool size, so a scroll redraws just the
-// columns that came into the window. The model never holds elements; editing code changes a
-// record and then calls refreshCell / refreshColumns.
+// only the columns in sight plus a margin are drawn, into a small pool of elements per row that
+// is reused as the grid scrolls. The model never holds elements; editing code changes a record
+// and then calls refreshCell / refreshColumns.
+//
+// A row's pool is made of chunks of CHUNK_COLUMNS cells. A chunk shows one run of columns and
+// is placed by a single translation; chunk k always lives in pool chunk k modulo the pool size,
+// so a scroll moves (and restyles) only the chunks that came into the window, and writes to a
+// cell only what differs from what it shows.
 //
 // Row visibility (collapsed categories, closed groups) is view state and lives here too.
 import { COL_W, NAME_W, TIME_W } from '../document/grid-constants.js';
 import { ROWS, CATEGORY_HEADER_ROWS, ROW_KIND } from '../document/grid-rows.js';
 import { State } from '../document/state.js';
 import { cellLook, isInSelection } from './cell-look.js';
-import { visibleColumnWindow, cellPoolSize } from './visible-columns.js';
+import { visibleColumnWindow, chunkPoolSize } from './visible-columns.js';
 
 const LEAD_WIDTH = NAME_W + TIME_W;
 const COLUMN_MARGIN = 30;
+const CHUNK_COLUMNS = 10;
 const MODULE_GROUP_LABEL = /^Module [1-7]$/;
 
 // Which row categories are open, and which groups (by row index) show their children.
 const categoryOpen = new Map();
 const groupOpen = new Set();
 
-// One entry per row: { element, cells (pool), shown (look of each pool element), cellColumns
-// (column drawn in each pool element, −1 for none) }.
+// One entry per row: { element, chunks (pool of chunk elements), cells (their cell elements,
+// CHUNK_COLUMNS per chunk), shown (look of each cell element), chunkShown (the chunk of columns
+// each pool chunk shows, −1 for none) }.
 let rowViews = [];
-let poolSize = 0;
+let poolChunks = 0;
 let columnWindow = { first: 0, last: -1 };
 let gridArea = null;
 let rowsElement = null;
@@ -41,53 +47,74 @@ export function isRowDisplayed(rowIndex) {
   return row.parent < 0 || groupOpen.has(row.parent);
 }
 
+const chunkOf = (col) => Math.floor(col / CHUNK_COLUMNS);
+const inWindow = (col) => col >= columnWindow.first && col <= columnWindow.last;
+
 // ---- drawing cells ----------------------------------------------------------------------
 
-// What each pool element shows now, so a redraw writes only what changed.
-function emptyShown() {
-  return { className: 'cell', text: '', title: '', background: '', color: '' };
-}
+const EMPTY_LOOK = Object.freeze({ className: 'cell', text: '', title: '', background: '', color: '' });
+const BEYOND_LOOK = Object.freeze({ ...EMPTY_LOOK, className: 'cell beyond-grid' });
 
-function drawCell(view, rowIndex, slot, col) {
-  const element = view.cells[slot];
-  const shown = view.shown[slot];
-  const look = cellLook(State.gridEls[rowIndex][col], isInSelection(State.selection, rowIndex, col, State.maxRowIndex));
-  view.cellColumns[slot] = col;
-  element.style.transform = `translateX(${LEAD_WIDTH + col * COL_W}px)`;
-  element.dataset.col = col;
+function drawCell(view, rowIndex, cellSlot, col) {
+  const element = view.cells[cellSlot];
+  const shown = view.shown[cellSlot];
+  const record = State.gridEls[rowIndex][col];
+  const look = record === undefined
+    ? BEYOND_LOOK
+    : cellLook(record, isInSelection(State.selection, rowIndex, col, State.maxRowIndex));
   if (shown.className !== look.className) element.className = look.className;
   if (shown.text !== look.text) element.textContent = look.text;
   if (shown.title !== look.title) element.title = look.title;
   if (shown.background !== look.background) element.style.background = look.background;
   if (shown.color !== look.color) element.style.color = look.color;
-  view.shown[slot] = look;
+  view.shown[cellSlot] = look;
+}
+
+// Places pool chunk `slot` at chunk `chunk` and draws all its cells.
+function drawChunk(view, rowIndex, slot, chunk) {
+  const firstCol = chunk * CHUNK_COLUMNS;
+  view.chunkShown[slot] = chunk;
+  view.chunks[slot].style.transform = `translateX(${LEAD_WIDTH + firstCol * COL_W}px)`;
+  for (let offset = 0; offset < CHUNK_COLUMNS; offset += 1) {
+    const cellSlot = slot * CHUNK_COLUMNS + offset;
+    view.cells[cellSlot].dataset.col = firstCol + offset;
+    drawCell(view, rowIndex, cellSlot, firstCol + offset);
+  }
 }
 
 function ensurePool(view) {
-  if (view.cells.length === poolSize) return;
-  for (const element of view.cells) element.remove();
+  if (view.chunks.length === poolChunks) return;
+  for (const chunk of view.chunks) chunk.remove();
+  view.chunks = [];
   view.cells = [];
   view.shown = [];
-  view.cellColumns = new Int32Array(poolSize).fill(-1);
+  view.chunkShown = new Int32Array(poolChunks).fill(-1);
   const fragment = document.createDocumentFragment();
-  for (let slot = 0; slot < poolSize; slot += 1) {
-    const element = document.createElement('div');
-    element.className = 'cell';
-    view.cells.push(element);
-    view.shown.push(emptyShown());
-    fragment.appendChild(element);
+  for (let slot = 0; slot < poolChunks; slot += 1) {
+    const chunk = document.createElement('div');
+    chunk.className = 'cell-chunk';
+    for (let offset = 0; offset < CHUNK_COLUMNS; offset += 1) {
+      const cell = document.createElement('div');
+      cell.className = 'cell';
+      cell.style.left = `${offset * COL_W}px`;
+      chunk.appendChild(cell);
+      view.cells.push(cell);
+      view.shown.push(EMPTY_LOOK);
+    }
+    view.chunks.push(chunk);
+    fragment.appendChild(chunk);
   }
   view.element.appendChild(fragment);
 }
 
-// Draws every column of the current window that the row's pool does not show yet.
+// Draws every chunk of the current window that the row's pool does not show yet.
 function drawRowWindow(rowIndex) {
   const view = rowViews[rowIndex];
   ensurePool(view);
-  const { cellColumns } = view;
-  for (let col = columnWindow.first; col <= columnWindow.last; col += 1) {
-    const slot = col % poolSize;
-    if (cellColumns[slot] !== col) drawCell(view, rowIndex, slot, col);
+  if (columnWindow.last < columnWindow.first) return;
+  for (let chunk = chunkOf(columnWindow.first); chunk <= chunkOf(columnWindow.last); chunk += 1) {
+    const slot = chunk % poolChunks;
+    if (view.chunkShown[slot] !== chunk) drawChunk(view, rowIndex, slot, chunk);
   }
 }
 
@@ -102,8 +129,8 @@ function drawWindow() {
 export function updateVisibleColumns() {
   if (!gridArea) return;
   const viewportWidth = gridArea.clientWidth;
-  const wantedPool = cellPoolSize({ viewportWidth, columnWidth: COL_W, margin: COLUMN_MARGIN });
-  if (wantedPool > poolSize) poolSize = wantedPool;
+  const wantedChunks = chunkPoolSize({ viewportWidth, columnWidth: COL_W, margin: COLUMN_MARGIN, chunkColumns: CHUNK_COLUMNS });
+  if (wantedChunks > poolChunks) poolChunks = wantedChunks;
   columnWindow = visibleColumnWindow({
     scrollLeft: gridArea.scrollLeft,
     viewportWidth,
@@ -115,51 +142,57 @@ export function updateVisibleColumns() {
   drawWindow();
 }
 
-// Redraws columns fromCol … toCol (inclusive) of every row. Pool elements holding one of those
-// columns outside the window are marked stale, so they are drawn afresh when they return.
+// Redraws columns fromCol … toCol (inclusive) of every row. Pool chunks holding one of those
+// columns outside the window, or in a hidden row, are marked stale and drawn afresh when they
+// are needed again.
 export function refreshColumns(fromCol, toCol = fromCol) {
   for (let rowIndex = 0; rowIndex < rowViews.length; rowIndex += 1) {
     const view = rowViews[rowIndex];
     const displayed = isRowDisplayed(rowIndex);
-    const { cellColumns } = view;
-    for (let slot = 0; slot < cellColumns.length; slot += 1) {
-      const col = cellColumns[slot];
-      if (col < fromCol || col > toCol) continue;
-      if (displayed && col >= columnWindow.first && col <= columnWindow.last) drawCell(view, rowIndex, slot, col);
-      else cellColumns[slot] = -1;
+    const { chunkShown } = view;
+    for (let slot = 0; slot < chunkShown.length; slot += 1) {
+      const firstCol = chunkShown[slot] * CHUNK_COLUMNS;
+      if (chunkShown[slot] < 0 || firstCol > toCol || firstCol + CHUNK_COLUMNS - 1 < fromCol) continue;
+      if (!displayed) {
+        chunkShown[slot] = -1;
+        continue;
+      }
+      for (let col = Math.max(fromCol, firstCol); col <= Math.min(toCol, firstCol + CHUNK_COLUMNS - 1); col += 1) {
+        drawCell(view, rowIndex, slot * CHUNK_COLUMNS + (col - firstCol), col);
+      }
     }
   }
 }
 
-// Redraws one cell when it is drawn, or marks it stale.
+// Redraws one cell when its chunk is in the pool, or marks the chunk stale in a hidden row.
 export function refreshCell(rowIndex, col) {
   const view = rowViews[rowIndex];
-  if (!view || poolSize === 0) return;
-  const slot = col % poolSize;
-  if (view.cellColumns[slot] !== col) return;
-  if (isRowDisplayed(rowIndex) && col >= columnWindow.first && col <= columnWindow.last) drawCell(view, rowIndex, slot, col);
-  else view.cellColumns[slot] = -1;
+  if (!view || poolChunks === 0 || view.chunks.length === 0) return;
+  const slot = chunkOf(col) % poolChunks;
+  if (view.chunkShown[slot] !== chunkOf(col)) return;
+  if (isRowDisplayed(rowIndex)) drawCell(view, rowIndex, slot * CHUNK_COLUMNS + (col % CHUNK_COLUMNS), col);
+  else view.chunkShown[slot] = -1;
 }
 
 export function refreshAll() {
-  for (const view of rowViews) view.cellColumns.fill(-1);
+  for (const view of rowViews) view.chunkShown.fill(-1);
   drawWindow();
 }
 
 // The grid position of a drawn cell element, or null for anything else.
 export function cellPosition(element) {
   const cell = element?.closest?.('.cell');
-  const row = cell?.parentElement;
-  if (!cell || !row?.classList.contains('grid-row')) return null;
+  const row = cell?.closest('.grid-row');
+  if (!cell || !row || cell.classList.contains('beyond-grid')) return null;
   return { row: Number(row.dataset.row), col: Number(cell.dataset.col) };
 }
 
-// The element of a cell when it is drawn at the moment, else null.
+// The element of a cell when it is drawn in sight at the moment, else null.
 export function cellElement(rowIndex, col) {
   const view = rowViews[rowIndex];
-  if (!view || poolSize === 0) return null;
-  const slot = col % poolSize;
-  return view.cellColumns[slot] === col ? view.cells[slot] : null;
+  if (!view || poolChunks === 0 || view.chunks.length === 0 || !inWindow(col) || !isRowDisplayed(rowIndex)) return null;
+  const slot = chunkOf(col) % poolChunks;
+  return view.chunkShown[slot] === chunkOf(col) ? view.cells[slot * CHUNK_COLUMNS + (col % CHUNK_COLUMNS)] : null;
 }
 
 export function visibleColumns() {
@@ -258,7 +291,7 @@ export function buildGridView() {
   rowViews = ROWS.map((row) => {
     const element = buildRowElement(row, stripWidth);
     fragment.appendChild(element);
-    return { element, cells: [], shown: [], cellColumns: new Int32Array(0) };
+    return { element, chunks: [], cells: [], shown: [], chunkShown: new Int32Array(0) };
   });
   rowsElement.appendChild(fragment);
   gridArea.scrollLeft = 0;

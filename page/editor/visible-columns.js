@@ -20,3 +20,9 @@ export function visibleColumnWindow({ scrollLeft, viewportWidth, columnCount, le
 export function cellPoolSize({ viewportWidth, columnWidth, margin }) {
   return Math.ceil(viewportWidth / columnWidth) + 1 + 2 * margin;
 }
+
+// The same for a pool of chunks of `chunkColumns` columns: a window of up to cellPoolSize
+// columns touches at most that many columns' chunks plus one.
+export function chunkPoolSize({ viewportWidth, columnWidth, margin, chunkColumns }) {
+  return Math.ceil(cellPoolSize({ viewportWidth, columnWidth, margin }) / chunkColumns) + 1;
+}

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { visibleColumnWindow, cellPoolSize } from '../../page/editor/visible-columns.js';
+import { visibleColumnWindow, cellPoolSize, chunkPoolSize } from '../../page/editor/visible-columns.js';
 
 const GEOMETRY = { leadWidth: 140, columnWidth: 20 };
 
@@ -33,6 +33,21 @@ test('every window of a viewport fits the cell pool without two columns sharing 
       const slots = new Set();
       for (let col = first; col <= last; col += 1) slots.add(col % pool);
       assert.equal(slots.size, last - first + 1, `viewport ${viewportWidth}, scroll ${scrollLeft}`);
+    }
+  }
+});
+
+test('every window of a viewport fits the pool of ten-column chunks', () => {
+  for (const viewportWidth of [100, 333, 1600, 1917]) {
+    const margin = 30;
+    const chunks = chunkPoolSize({ viewportWidth, columnWidth: 20, margin, chunkColumns: 10 });
+    for (let scrollLeft = 0; scrollLeft < 4000; scrollLeft += 7) {
+      const { first, last } = visibleColumnWindow({ scrollLeft, viewportWidth, columnCount: 600, margin, ...GEOMETRY });
+      const firstChunk = Math.floor(first / 10);
+      const lastChunk = Math.floor(last / 10);
+      const slots = new Set();
+      for (let chunk = firstChunk; chunk <= lastChunk; chunk += 1) slots.add(chunk % chunks);
+      assert.equal(slots.size, lastChunk - firstChunk + 1, `viewport ${viewportWidth}, scroll ${scrollLeft}`);
     }
   }
 });
