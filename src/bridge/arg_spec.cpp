@@ -53,6 +53,10 @@ bool hasArgument(const Json& args, const std::string& name) {
     return args.contains(name) && !args[name].is_null();
 }
 
+bool flagArgument(const Json& args, const std::string& name) {
+    return hasArgument(args, name) && args[name].get<bool>();
+}
+
 std::optional<std::string> checkArguments(const std::string& command, const std::vector<ArgSpec>& specs,
                                           const Json& args) {
     if (!args.is_object()) return "Invalid arguments for command " + command + ": expected a record of named arguments";

@@ -34,4 +34,7 @@ std::optional<std::string> checkArguments(const std::string& command,
 // Whether an optional argument was given (present and not null).
 bool hasArgument(const Json& args, const std::string& name);
 
+// An optional boolean argument; absent or null reads as false.
+bool flagArgument(const Json& args, const std::string& name);
+
 }  // namespace tq5

@@ -13,7 +13,6 @@ QString textArgument(const Json& args, const char* name, const std::string& fall
     return QString::fromStdString(hasArgument(args, name) ? args[name].get<std::string>() : fallback);
 }
 
-bool flagArgument(const Json& args, const char* name) { return hasArgument(args, name) && args[name].get<bool>(); }
 
 const std::map<std::string, QMessageBox::Icon>& messageKinds() {
     static const std::map<std::string, QMessageBox::Icon> kinds = {

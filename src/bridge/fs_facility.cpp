@@ -16,7 +16,6 @@ namespace {
 using FsAnswer = std::variant<Json, QString>;
 using FsBody = std::function<FsAnswer(const QString& path, const Json& args)>;
 
-bool flagArgument(const Json& args, const char* name) { return hasArgument(args, name) && args[name].get<bool>(); }
 
 std::variant<QByteArray, QString> readAll(const QString& path) {
     QFile file(path);
