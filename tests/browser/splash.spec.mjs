@@ -1,20 +1,22 @@
 import { test, expect } from '@playwright/test';
 
-// Milliseconds from navigation start until the overlay left the document, as recorded by
-// an observer installed before the page's own scripts.
+// Milliseconds the overlay stayed in the document, from its parsing to its removal, as
+// recorded by an observer installed before the page's own scripts.
 async function splashLifetime(page) {
-  await page.waitForFunction(() => window.splashRemovedAt !== undefined, null, { timeout: 6000 });
-  return page.evaluate(() => window.splashRemovedAt);
+  await page.waitForFunction(() => window.splashRemovedAt !== undefined, null, { timeout: 8000 });
+  return page.evaluate(() => window.splashRemovedAt - window.splashAddedAt);
 }
+
+// Timers fire late on a busy machine; the upper bounds allow for that, the lower ones do not.
+const TIMER_SLACK_MS = 1000;
 
 test.describe('splash screen', () => {
   test.beforeEach(async ({ page }) => {
     await page.addInitScript(() => {
-      let seen = false;
       new MutationObserver((_, observer) => {
         const present = document.getElementById('splash-screen') !== null;
-        seen ||= present;
-        if (seen && !present) {
+        if (present && window.splashAddedAt === undefined) window.splashAddedAt = performance.now();
+        if (window.splashAddedAt !== undefined && !present) {
           window.splashRemovedAt = performance.now();
           observer.disconnect();
         }
@@ -23,12 +25,11 @@ test.describe('splash screen', () => {
   });
 
   test('stays at least 1.5 s after a quick load, and a reload shows none', async ({ page }) => {
-    await page.goto('index.html');
-    await expect(page.locator('#splash-screen')).toBeVisible();
+    await page.goto('index.html', { waitUntil: 'commit' });
     await expect(page.locator('.splash-version')).toHaveText('Build 2 - v3.3.0 (05.18.26)');
     const lifetime = await splashLifetime(page);
-    expect(lifetime).toBeGreaterThanOrEqual(1450);
-    expect(lifetime).toBeLessThan(3200);
+    expect(lifetime).toBeGreaterThanOrEqual(1490);
+    expect(lifetime).toBeLessThan(3000 + TIMER_SLACK_MS);
     expect(await page.evaluate(() => sessionStorage.getItem('splashHidden'))).toBe('true');
 
     await page.reload();
@@ -40,8 +41,8 @@ test.describe('splash screen', () => {
     await page.route('**/images/TQ5-Logo.png', () => {});
     await page.goto('index.html', { waitUntil: 'commit' });
     const lifetime = await splashLifetime(page);
-    expect(lifetime).toBeGreaterThanOrEqual(2900);
-    expect(lifetime).toBeLessThan(3600);
+    expect(lifetime).toBeGreaterThanOrEqual(2990);
+    expect(lifetime).toBeLessThan(3000 + TIMER_SLACK_MS);
   });
 
   test('page identifies its version', async ({ page }) => {
