@@ -25,6 +25,22 @@ export function setColumnRenderer(render) {
   columnRenderer = typeof render === 'function' ? render : () => {};
 }
 
+// Runs every registered refresher for `change`; a failing one is logged and the rest still run.
+export function runCellChangeRefreshers(change) {
+  for (const refresh of refreshers) {
+    try {
+      refresh(change);
+    } catch (error) {
+      console.error(`❌ refreshing after a cell change failed: ${error?.message ?? error}`);
+    }
+  }
+}
+
+// Re-renders the simulator at `col` through the renderer that is set.
+export function renderAtColumn(col) {
+  columnRenderer(col);
+}
+
 // Smallest and largest column of the touched cells.
 export function columnSpan(cells) {
   let minCol = Infinity;
@@ -43,14 +59,7 @@ export function afterCellsChanged(cells, renderCol) {
   const { minCol, maxCol } = columnSpan(cells);
   State.hasUnsavedChanges = true;
   invalidateCaches(minCol);
-  const change = { cells, minCol, maxCol };
-  for (const refresh of refreshers) {
-    try {
-      refresh(change);
-    } catch (error) {
-      console.error(`❌ refreshing after a cell change failed: ${error?.message ?? error}`);
-    }
-  }
+  runCellChangeRefreshers({ cells, minCol, maxCol });
   columnRenderer(renderCol);
   return true;
 }
