@@ -1,0 +1,71 @@
+// The current song as the show's storage sees it: the song name (the audio file's name without
+// its extension, or a loaded file's `audioFile`), the audio file's full path and the paths of
+// the fountain and recovery files beside it. Pure: no DOM, importable in Node.
+import { publishPageWide } from '../frame/page-wide.js';
+
+export const FOUNTAIN_EXTENSION = '.fountain';
+export const RECOVERY_EXTENSION = '.fountain.recovery';
+
+const song = { name: null, audioPath: null, fountainPath: null };
+
+// The last component of a path whose folders are separated by "/" or "\".
+export function fileNameOf(path) {
+  const parts = String(path).split(/[\\/]/);
+  return parts[parts.length - 1];
+}
+
+// A file name without its last extension ("a.b.mp3" → "a.b"; ".mp3" stays as it is).
+export function withoutLastExtension(fileName) {
+  const dot = fileName.lastIndexOf('.');
+  return dot > 0 ? fileName.slice(0, dot) : fileName;
+}
+
+// The fountain file of an audio file: its folder components joined by "/", then the song name
+// and ".fountain". "C:\Music\Song.mp3" → "C:/Music/Song.fountain".
+export function fountainPathFor(audioPath) {
+  const parts = String(audioPath).split(/[\\/]/);
+  const name = withoutLastExtension(parts.pop());
+  return [...parts, `${name}${FOUNTAIN_EXTENSION}`].join('/');
+}
+
+export function recoveryPathFor(fountainPath) {
+  return fountainPath.slice(0, -FOUNTAIN_EXTENSION.length) + RECOVERY_EXTENSION;
+}
+
+// Records the song from an audio file: a File (or anything with a `name`), or a path or file
+// name as text. A text that names folders also becomes the audio path.
+export function setCurrentAudioFile(file) {
+  const given = typeof file === 'string' ? file : file?.path ?? file?.name;
+  if (typeof given !== 'string' || given === '') {
+    song.name = null;
+    song.audioPath = null;
+    song.fountainPath = null;
+    return;
+  }
+  song.name = withoutLastExtension(fileNameOf(given));
+  const hasFolder = /[\\/]/.test(given);
+  song.audioPath = hasFolder ? given : null;
+  song.fountainPath = hasFolder ? fountainPathFor(given) : null;
+}
+
+// The song name, or null when no song is open.
+export function getCurrentFileName() {
+  return song.name;
+}
+
+// A loaded fountain file's `audioFile` becomes the song name; the paths stay.
+export function setSongName(name) {
+  song.name = name;
+}
+
+// { name, audioPath, fountainPath, recoveryPath } of the current song (null where unknown).
+export function currentSong() {
+  return {
+    name: song.name,
+    audioPath: song.audioPath,
+    fountainPath: song.fountainPath,
+    recoveryPath: song.fountainPath === null ? null : recoveryPathFor(song.fountainPath),
+  };
+}
+
+publishPageWide({ setCurrentAudioFile, getCurrentFileName });

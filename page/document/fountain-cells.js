@@ -1,0 +1,237 @@
+// One grid cell in a fountain file: the cell object written for a cell record, the check of a
+// cell object read from a file, and how a checked cell object is applied to an empty record.
+// Pure: no DOM, importable in Node.
+import { ROWS, CATEGORY, findRowByLabel } from './grid-rows.js';
+import { CELL_MARK, addMark, hasMark } from './cell-record.js';
+import { parseWaveConfig } from './command-cache.js';
+import { SPEED_NAMES } from './ctl-code-tables.js';
+
+export const RESET_ROW = findRowByLabel('Reset Fountain');
+export const FIREWORKS_ROW = findRowByLabel('Fireworks Sync');
+const SPEED_ROW = findRowByLabel('Speed');
+const DIRECTION_ROW = findRowByLabel('Direction');
+const DISTANCE_ROW = findRowByLabel('Distance');
+
+// How marks look when a file restores them.
+export const MARK_LOOK = Object.freeze({
+  A: { text: 'A', fill: '#009051', textColor: '#FFFFFF' },
+  RESET: { text: 'X', fill: '#CB4154', textColor: '#FFFFFF' },
+  IMPORT: { text: 'I', fill: '#8B8B8B', textColor: '#FFFFFF' },
+  WAVE_START: { text: 'W', fill: '#005493' },
+  FIREWORKS_FILL: '#7B1FA2',
+});
+const WAVE_TEXT_COLOUR = '#FFFFFF';
+
+export const DIRECTION_NAMES = Object.freeze({ T: 'Together', O: 'Opposed' });
+export const DISTANCE_NAMES = Object.freeze({ L: 'Long', S: 'Short' });
+const directionName = (value) => (value === 'T' ? DIRECTION_NAMES.T : DIRECTION_NAMES.O);
+const distanceName = (value) => (value === 'L' ? DISTANCE_NAMES.L : DISTANCE_NAMES.S);
+
+// Old palette colours and their replacements (digits only, upper case).
+export const COLOUR_MIGRATION = Object.freeze({
+  FF9001: 'FFA500', '4B0082': '8B00FF', '9999FF': 'EE82EE', '00EE76': '00FF7F', '4BFF3D': '90EE90',
+  FFC200: 'FFCC99', D2FFDB: 'FFE4B5',
+});
+
+export function migrateColour(colour) {
+  const digits = colour.startsWith('#') ? colour.slice(1) : colour;
+  const replacement = COLOUR_MIGRATION[digits.toUpperCase()];
+  return replacement === undefined ? colour : `#${replacement}`;
+}
+
+// A CTL command as an imported wave step may hold it: three digits, a hyphen, three or more
+// digits. Anything else could smuggle text into the control file.
+const STEP_COMMAND = /^\d{3}-\d{3,}$/;
+export const isStepCommand = (text) => STEP_COMMAND.test(text);
+
+// ---- writing -------------------------------------------------------------------------------
+
+const isImportedStep = (cell) => hasMark(cell, CELL_MARK.IMPORT_MARKED) || cell.text === 'I';
+const showsA = (cell) => cell.text === 'A';
+const FILL_WRITTEN_AS_VISUAL = (cell) => cell.row === RESET_ROW || cell.row === FIREWORKS_ROW || isImportedStep(cell);
+
+function visualColourOf(cell) {
+  const colour = cell.visualColor ?? (FILL_WRITTEN_AS_VISUAL(cell) ? cell.fill : undefined);
+  return typeof colour === 'string' ? colour.toUpperCase() : undefined;
+}
+
+// The cell object of a record, members in file order; null when no member applies.
+export function cellObjectOf(cell) {
+  const out = {};
+  if (isImportedStep(cell)) {
+    out.importMarked = true;
+    if (Number.isInteger(cell.importStep)) out.importStep = cell.importStep;
+    if (typeof cell.waveCtl === 'string' && cell.waveCtl !== '') out.waveCtl = cell.waveCtl;
+  }
+  const waveConfig = typeof cell.waveConfig === 'string' ? parseWaveConfig(cell.waveConfig) : null;
+  if (waveConfig !== null && typeof waveConfig === 'object') {
+    out.waveConfig = waveConfig;
+    out.waveStart = cell.waveStart;
+    out.waveEnd = cell.waveEnd;
+    if (hasMark(cell, CELL_MARK.WAVE_START_MARKER)) out.waveStartMarker = true;
+  }
+  if (cell.waterData && Number.isInteger(cell.water)) out.water = cell.water;
+  if (cell.gradientData) {
+    const { startCol, count, startColor, endColor } = cell.gradientData;
+    out.gradientData = { startCol, count, startColor, endColor };
+    if (hasMark(cell, CELL_MARK.GRADIENT_START)) out.gradientStart = true;
+  }
+  if (cell.waveConfig === undefined) {
+    const visual = cell.color === undefined ? visualColourOf(cell) : undefined;
+    if (cell.color !== undefined) out.color = cell.color;
+    else if (visual !== undefined) out.visualColor = visual;
+    if ((out.color !== undefined || out.visualColor !== undefined) && showsA(cell)) out.moduleIndicator = 'A';
+  }
+  if (cell.row === SPEED_ROW && cell.scSpeed !== undefined) out.sweepSpeed = Number(cell.scSpeed);
+  if (cell.row === DIRECTION_ROW && cell.scDir !== undefined) out.sweepDirection = cell.scDir;
+  if (cell.row === DISTANCE_ROW && cell.scDist !== undefined) out.sweepDistance = cell.scDist;
+  if (cell.row === RESET_ROW && cell.text === 'X') out.reset = true;
+  if (cell.row === FIREWORKS_ROW && Number.isInteger(cell.fireworksValue)) out.fireworksValue = cell.fireworksValue;
+  for (const _ in out) return out;
+  return null;
+}
+
+// ---- checking ------------------------------------------------------------------------------
+
+const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+const isIntegerIn = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
+const COLOUR = /^#?[0-9A-Fa-f]{6}$/;
+const isColour = (value) => typeof value === 'string' && COLOUR.test(value);
+
+// Each member's check: answers true when the value has the right type and range.
+const MEMBER_CHECKS = {
+  importMarked: (v) => typeof v === 'boolean',
+  importStep: (v) => Number.isInteger(v),
+  waveCtl: (v) => typeof v === 'string',
+  waveConfig: isObject,
+  waveStart: (v) => Number.isInteger(v) && v >= 0,
+  waveEnd: (v) => Number.isInteger(v) && v >= 0,
+  waveStartMarker: (v) => typeof v === 'boolean',
+  water: (v) => isIntegerIn(v, 0, 5),
+  gradientData: (v) => isObject(v) && Number.isInteger(v.startCol) && Number.isInteger(v.count) && v.count >= 0
+    && isColour(v.startColor) && isColour(v.endColor),
+  gradientStart: (v) => typeof v === 'boolean',
+  color: isColour,
+  visualColor: isColour,
+  moduleIndicator: (v) => typeof v === 'string',
+  sweepSpeed: (v) => isIntegerIn(v, 0, 7),
+  sweepDirection: (v) => v === 'T' || v === 'O',
+  sweepDistance: (v) => v === 'S' || v === 'L',
+  reset: (v) => typeof v === 'boolean',
+  fireworksValue: (v) => isIntegerIn(v, 0, 255),
+};
+
+// Why a cell object cannot be loaded, or null when it can. Unknown members are ignored.
+export function cellObjectProblem(object) {
+  if (!isObject(object)) return 'is not an object';
+  for (const member in object) {
+    const check = MEMBER_CHECKS[member];
+    if (check !== undefined && !check(object[member])) return `has an invalid "${member}": ${JSON.stringify(object[member])}`;
+  }
+  return null;
+}
+
+// ---- applying ------------------------------------------------------------------------------
+
+// The command colour of a record: "#RRGGBB" as stored, with `hex` its upper-case digits.
+export function setCommandColour(cell, colour) {
+  cell.color = colour;
+  cell.hex = (colour.startsWith('#') ? colour.slice(1) : colour).toUpperCase();
+}
+
+// Commands of an imported step that pass the command grammar; the rest are reported.
+function checkedStepCommands(text, where, warn) {
+  const kept = [];
+  for (const piece of text.split(' ')) {
+    if (piece === '') continue;
+    if (isStepCommand(piece)) kept.push(piece);
+    else warn(`⚠️ Dropped "${piece}" from the imported wave step at ${where}: not a CTL command`);
+  }
+  return kept.join(' ');
+}
+
+// Applies a checked cell object (colours already migrated) to an empty record, in the load
+// order. Gradient spans are marked by the caller, which sees the whole row.
+export function applyCellObject(cell, object, { warn = console.warn } = {}) {
+  const row = ROWS[cell.row];
+  const waterCategory = row.category === CATEGORY.WATER;
+  const paintable = !cell.waterData && !waterCategory && cell.col !== 0;
+  if (object.water !== undefined && cell.waterData) {
+    cell.water = object.water;
+    cell.text = String(object.water);
+    addMark(cell, CELL_MARK.WATER_FILLED);
+  }
+  if (object.gradientData !== undefined) cell.gradientData = { ...object.gradientData };
+  if (object.color !== undefined && paintable) {
+    setCommandColour(cell, object.color);
+    if (object.moduleIndicator === 'A') Object.assign(cell, MARK_LOOK.A);
+  }
+  if (object.visualColor !== undefined && !cell.waterData) {
+    cell.visualColor = object.visualColor.toUpperCase();
+    if (object.moduleIndicator === 'A') Object.assign(cell, MARK_LOOK.A);
+    else delete cell.text;
+  }
+  if (object.importMarked === true) {
+    Object.assign(cell, MARK_LOOK.IMPORT);
+    addMark(cell, CELL_MARK.IMPORT_MARKED);
+    if (object.importStep !== undefined) cell.importStep = object.importStep;
+    if (object.waveCtl !== undefined) cell.waveCtl = checkedStepCommands(object.waveCtl, `column ${cell.col}`, warn);
+  }
+  if (object.waveConfig !== undefined) {
+    cell.waveConfig = JSON.stringify(object.waveConfig);
+    if (object.waveStart !== undefined) cell.waveStart = object.waveStart;
+    if (object.waveEnd !== undefined) cell.waveEnd = object.waveEnd;
+    cell.textColor = WAVE_TEXT_COLOUR;
+    addMark(cell, CELL_MARK.WAVE_MARKED);
+    if (object.waveStartMarker === true) {
+      Object.assign(cell, MARK_LOOK.WAVE_START);
+      addMark(cell, CELL_MARK.WAVE_START_MARKER);
+    }
+  }
+  if (object.sweepSpeed !== undefined && cell.row === SPEED_ROW) {
+    setSweepCell(cell, 'scSpeed', String(object.sweepSpeed), SPEED_NAMES[object.sweepSpeed]);
+  }
+  if (object.sweepDirection !== undefined && cell.row === DIRECTION_ROW) {
+    setSweepCell(cell, 'scDir', object.sweepDirection, directionName(object.sweepDirection));
+  }
+  if (object.sweepDistance !== undefined && cell.row === DISTANCE_ROW) {
+    setSweepCell(cell, 'scDist', object.sweepDistance, distanceName(object.sweepDistance));
+  }
+  if (object.reset === true && cell.row === RESET_ROW) Object.assign(cell, MARK_LOOK.RESET);
+  if (object.fireworksValue !== undefined && cell.row === FIREWORKS_ROW) {
+    cell.fireworksValue = object.fireworksValue;
+    cell.text = String(object.fireworksValue);
+    cell.fill = MARK_LOOK.FIREWORKS_FILL;
+  }
+}
+
+function setSweepCell(cell, field, value, name) {
+  cell[field] = value;
+  cell.text = value;
+  cell.title = name;
+  addMark(cell, CELL_MARK.WATER_FILLED);
+}
+
+// The migrated copy of a cell object's colours (the object itself is left as read).
+export function migratedCellObject(object) {
+  let copy = object;
+  const replace = (member, value) => {
+    if (copy === object) copy = { ...object };
+    copy[member] = value;
+  };
+  for (const member of ['color', 'visualColor']) {
+    if (object[member] !== undefined) {
+      const migrated = migrateColour(object[member]);
+      if (migrated !== object[member]) replace(member, migrated);
+    }
+  }
+  const gradient = object.gradientData;
+  if (gradient !== undefined) {
+    const startColor = migrateColour(gradient.startColor);
+    const endColor = migrateColour(gradient.endColor);
+    if (startColor !== gradient.startColor || endColor !== gradient.endColor) {
+      replace('gradientData', { ...gradient, startColor, endColor });
+    }
+  }
+  return copy;
+}
