@@ -106,17 +106,8 @@ async function inNode() {
 }
 
 async function inChromium() {
-  const [{ chromium }, { startServer }] = await Promise.all([
-    import('@playwright/test'),
-    import('../scripts/serve.mjs'),
-  ]);
-  const server = await startServer(0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', '--js-flags=--expose-gc'] });
-  try {
-    const page = await browser.newPage();
-    await page.route(`${base}bench.html`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
-    await page.goto(`${base}bench.html`);
+  const { withBrowserPage, BLANK_DOCUMENT } = await import('./lib/browser-page.mjs');
+  return withBrowserPage({ path: BLANK_DOCUMENT }, async (page) => {
     return await page.evaluate(
       ([source, durationSec, coldRuns, cachedCalls]) => {
         // The measuring function travels as text.
@@ -125,10 +116,7 @@ async function inChromium() {
       },
       [measureGenerator.toString(), DURATION_SEC, COLD_RUNS, CACHED_CALLS],
     );
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 if (typeof globalThis.gc !== 'function') {

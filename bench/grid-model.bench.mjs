@@ -51,20 +51,8 @@ async function inNode() {
 }
 
 async function inChromium() {
-  const [{ chromium }, { startServer }] = await Promise.all([
-    import('@playwright/test'),
-    import('../scripts/serve.mjs'),
-  ]);
-  const server = await startServer(0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--enable-precise-memory-info', '--js-flags=--expose-gc'],
-  });
-  try {
-    const page = await browser.newPage();
-    await page.route(`${base}bench.html`, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
-    await page.goto(`${base}bench.html`);
+  const { withBrowserPage, BLANK_DOCUMENT } = await import('./lib/browser-page.mjs');
+  return withBrowserPage({ path: BLANK_DOCUMENT }, async (page) => {
     return await page.evaluate(
       ([source, totalCols, warmBuilds]) => {
         // The measuring function travels as text and runs with the page's own collector.
@@ -74,10 +62,7 @@ async function inChromium() {
       },
       [measureBuilds.toString(), TOTAL_COLS, WARM_BUILDS],
     );
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 console.log(`grid model, 60-minute song: ${TOTAL_COLS} totalCols (goals: build < 100 ms, heap < 100 MB)`);

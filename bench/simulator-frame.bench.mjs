@@ -3,20 +3,11 @@
 // measured frame ends by reading one pixel back, so the canvas has really been painted.
 // Prints median and 99th percentile ms per frame and the particles alive.
 // Run: node bench/simulator-frame.bench.mjs
-import { chromium } from '@playwright/test';
-import { startServer } from '../scripts/serve.mjs';
+import { withBrowserPage } from './lib/browser-page.mjs';
 
 const FRAMES = 900;
 
-const server = await startServer(0);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--no-first-run'],
-});
-try {
-  const page = await browser.newPage({ viewport: { width: 1700, height: 1000 } });
-  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+await withBrowserPage({ path: 'index.html', viewport: { width: 1700, height: 1000 } }, async (page) => {
   await page.waitForFunction(() => window.SimulatorAPI?.initialized === true);
 
   const result = await page.evaluate(async (frames) => {
@@ -78,7 +69,4 @@ try {
     console.log(`  of which ${part}: median ${percentile(result[part], 50).toFixed(2)} ms, p99 ${percentile(result[part], 99).toFixed(2)} ms`);
   }
   console.log('  (the rest is the canvas painting the recorded calls, forced by a one-pixel read-back)');
-} finally {
-  await browser.close();
-  server.close();
-}
+});

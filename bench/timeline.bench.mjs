@@ -95,14 +95,8 @@ async function measureScrollRedraw(page) {
 }
 
 async function inChromium() {
-  const [{ chromium }, { startServer }] = await Promise.all([import('@playwright/test'), import('../scripts/serve.mjs')]);
-  const server = await startServer(0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-  try {
-    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
-    await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
-    await page.goto(`${base}index.html`);
+  const { withBrowserPage } = await import('./lib/browser-page.mjs');
+  return withBrowserPage({ path: 'index.html', viewport: { width: 1600, height: 1000 } }, async (page) => {
     await page.waitForFunction(() => window.State?.gridEls?.length === 63);
     const scroll = await measureScrollRedraw(page);
     console.log(`chromium: scroll redraw of the tick band (${scroll.tickCanvas} px canvas at 201 positions of an hour) `
@@ -113,10 +107,7 @@ async function inChromium() {
       [measurePeaks.toString(), SONG_SEC, SAMPLE_RATE],
     );
     reportPeaks('chromium', peaks);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 console.log('timeline, 60-minute song (goals: peaks < 500 ms, scroll redraw < 4 ms)');

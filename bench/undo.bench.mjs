@@ -67,24 +67,15 @@ async function inNode() {
 }
 
 async function inChromium() {
-  const [{ chromium }, { startServer }] = await Promise.all([import('@playwright/test'), import('../scripts/serve.mjs')]);
-  const server = await startServer(0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
-  try {
-    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
-    await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
-    await page.goto(`${base}index.html`);
+  const { withBrowserPage } = await import('./lib/browser-page.mjs');
+  return withBrowserPage({ path: 'index.html', viewport: { width: 1600, height: 1000 } }, async (page) => {
     await page.waitForFunction(() => window.State?.gridEls?.length === 63);
     return await page.evaluate(([source, cells, runs, songSec]) => {
       const measure = new Function(`return (${source})`)();
       const prepare = async (seconds) => (await import('./editor/editor-start.js')).rebuildGrid(seconds);
       return measure('.', cells, runs, songSec, prepare);
     }, [measureUndo.toString(), CELLS, RUNS, SONG_SEC]);
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 console.log(`undo, 60-minute song (goal: undo of a ${CELLS.toLocaleString('en-US')}-cell edit < 50 ms)`);
