@@ -1,0 +1,408 @@
+// Where shows are kept: the fountain file beside the song, the recovery file, the settings-store
+// copy of every saved show and the backup of all of them. Inside the desktop shell files go
+// through its fs operations; in a plain browser a save becomes a download. Everything the user
+// must see goes through the message dialog. No DOM of its own: the page supplies the
+// environment (shell, stores, dialog, download, status bar), so this runs in Node too.
+import { State } from './state.js';
+import { CommandCache } from './command-cache.js';
+import { getWaveRowIndex } from './grid-rows.js';
+import { isCellEmpty } from './cell-record.js';
+import { currentSong, getCurrentFileName, setCurrentAudioFile, fileNameOf } from './current-song.js';
+import { generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX } from './fountain-data.js';
+
+export const STORE_PREFIX = 'fountain_';
+export const SAVED_STATUS_MS = 2000;
+export const TEMP_SUFFIX = '.saving';
+export const UNREADABLE_SUFFIX = '.unreadable';
+
+export const MESSAGES = Object.freeze({
+  noSongForName: 'Please load an audio file first to establish the fountain file name.',
+  noSong: 'Please load an audio file first.',
+  readOnly: 'Cannot save to this location: Directory is read-only.\n\nPlease choose a different location or check folder permissions.',
+  saveErrorPrefix: 'Error saving file: ',
+  noRecoverySong: 'No file is currently open.',
+  noRecoveryFile: 'No recovery file found for this sequence.',
+  confirmRecovery: 'Load recovery file? This will replace your current work.',
+  recoveryLoaded: 'Recovery file loaded successfully.',
+  recoveryUnloadable: 'Error: Could not load recovery file.',
+  recoveryFailed: 'Error loading recovery file.',
+  nothingToExport: 'No saved sequences or settings found in browser storage.',
+  invalidImport: 'Invalid import file format.',
+  importErrorPrefix: 'Error importing file: ',
+});
+
+// The settings-store keys a backup carries besides the shows.
+export const BACKED_UP_SETTINGS = Object.freeze([
+  'markerDefaultColor', 'palettePosition', 'zarn_lyrics_palette_position', 'zarn_water_palette_position',
+  'palette.lastColor', 'palette.startHex.v1', 'palette.endHex.v1', 'jumpBackSec', 'jumpFwdSec', 'water-sequences-v1',
+]);
+
+function browserDownload(fileName, text) {
+  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+  const link = Object.assign(document.createElement('a'), { href: url, download: fileName });
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function pageStorage() {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+const env = {
+  shell: () => globalThis.tq5Shell ?? null,
+  storage: pageStorage,
+  alert: (message) => globalThis.customAlert?.(message),
+  confirm: async (message) => Boolean(await globalThis.customConfirm?.(message)),
+  download: browserDownload,
+  // Shows a text in the status bar for `ms`, then what was there before.
+  flashStatus: () => {},
+  now: () => new Date(),
+};
+
+// The page (or a test) supplies the parts of the environment it has.
+export function setStorageEnvironment(given) {
+  Object.assign(env, given);
+}
+
+const errorText = (error) => (typeof error === 'string' ? error : error?.message ?? String(error));
+
+// A fountain file seen when the song was opened that could not be read or parsed: the next save
+// moves it aside instead of replacing it.
+let unreadableFountainPath = null;
+
+// ---- the shell's file system ---------------------------------------------------------------
+
+const fs = (operation, args) => env.shell().invoke(`fs.${operation}`, args);
+
+async function removeQuietly(path) {
+  try {
+    if (await fs('exists', { path })) await fs('remove', { path });
+  } catch (error) {
+    console.warn(`⚠️ Could not remove ${path}: ${errorText(error)}`);
+  }
+}
+
+// Writes `text` beside `path` first and renames it over the file, so that a failure (a full
+// disk, a crash) never leaves half a show on disk. A failed write removes its temporary file.
+async function writeReplacing(path, text) {
+  const temporary = `${path}${TEMP_SUFFIX}`;
+  try {
+    await fs('writeTextFile', { path: temporary, contents: text });
+    await fs('rename', { path: temporary, newPath: path });
+  } catch (error) {
+    await removeQuietly(temporary);
+    throw error;
+  }
+}
+
+// Moves an unreadable fountain file aside, to "<song>.fountain.unreadable" (or "-2", "-3" …).
+async function keepUnreadable(path) {
+  let target = `${path}${UNREADABLE_SUFFIX}`;
+  for (let n = 2; await fs('exists', { path: target }); n += 1) target = `${path}${UNREADABLE_SUFFIX}-${n}`;
+  await fs('rename', { path, newPath: target });
+  console.warn(`⚠️ The unreadable fountain file was kept as ${target}`);
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+// Blank wave-row columns get their commands generated afresh after a save.
+function dropBlankWaveColumns() {
+  try {
+    const waveCells = State.gridEls[getWaveRowIndex()] ?? [];
+    for (let col = 0; col < waveCells.length; col += 1) {
+      if (isCellEmpty(waveCells[col])) CommandCache.invalidateColumn(col);
+    }
+  } catch (error) {
+    console.error(`❌ Dropping cached wave columns failed: ${errorText(error)}`);
+  }
+}
+
+function storeCopy(name, text) {
+  try {
+    env.storage()?.setItem(`${STORE_PREFIX}${name}`, text);
+  } catch (error) {
+    console.error(`❌ The settings-store copy of "${name}" was not kept: ${errorText(error)}`);
+  }
+}
+
+async function afterSaved(name, text, recoveryPath) {
+  storeCopy(name, text);
+  State.hasUnsavedChanges = false;
+  env.flashStatus('Saved', SAVED_STATUS_MS);
+  if (recoveryPath !== null && env.shell()) await removeQuietly(recoveryPath);
+}
+
+// Saves the show next to its song. Answers whether it was saved; a failure leaves the file on
+// disk as it was and the show unsaved.
+export async function saveFountainFile() {
+  const name = getCurrentFileName();
+  if (!name) {
+    env.alert(MESSAGES.noSongForName);
+    return false;
+  }
+  dropBlankWaveColumns();
+  const { fountainPath, recoveryPath } = currentSong();
+  const shell = env.shell();
+  if (shell && !fountainPath) {
+    env.alert(MESSAGES.noSong);
+    return false;
+  }
+  const text = fountainText(generateFountainData({ now: env.now() }));
+  if (!shell) {
+    env.download(`${name}.fountain`, text);
+    await afterSaved(name, text, null);
+    return true;
+  }
+  try {
+    if (unreadableFountainPath === fountainPath && await fs('exists', { path: fountainPath })) {
+      await keepUnreadable(fountainPath);
+    }
+    unreadableFountainPath = null;
+    await writeReplacing(fountainPath, text);
+  } catch (error) {
+    const reason = errorText(error);
+    env.alert(/permission/i.test(reason) ? MESSAGES.readOnly : `${MESSAGES.saveErrorPrefix}${reason}`);
+    return false;
+  }
+  await afterSaved(name, text, recoveryPath);
+  return true;
+}
+
+// ---- opening a song's show -----------------------------------------------------------------
+
+// Opens the show of a song after its audio has loaded: records the paths, then loads the
+// fountain file beside it when there is one. A file that cannot be read or parsed leaves the
+// new empty show, is reported, and is kept aside by the next save.
+export async function openSongShow(audioPath) {
+  setCurrentAudioFile(audioPath);
+  unreadableFountainPath = null;
+  const { fountainPath } = currentSong();
+  const shell = env.shell();
+  if (!shell || !fountainPath) return { loaded: false };
+  let text;
+  try {
+    if (!await fs('exists', { path: fountainPath })) {
+      env.alert(`Audio file loaded: ${fileNameOf(audioPath)}\nNo sequence data found - starting fresh`);
+      return { loaded: false };
+    }
+    text = await fs('readTextFile', { path: fountainPath });
+  } catch (error) {
+    return refuseUnreadable(fountainPath, errorText(error));
+  }
+  let document;
+  try {
+    document = JSON.parse(text);
+  } catch (error) {
+    return refuseUnreadable(fountainPath, errorText(error));
+  }
+  const result = loadFountainData(document);
+  if (!result.ok) unreadableFountainPath = fountainPath;
+  await result.settled;
+  return { loaded: result.ok, error: result.error };
+}
+
+function refuseUnreadable(fountainPath, reason) {
+  unreadableFountainPath = fountainPath;
+  const error = `${LOAD_ERROR_PREFIX}${reason}`;
+  console.error(`❌ ${error}`);
+  env.alert(error);
+  return { loaded: false, error };
+}
+
+// ---- recovery ------------------------------------------------------------------------------
+
+// Writes the recovery file of the open song; failures are logged only.
+export async function saveRecoveryFile() {
+  const { recoveryPath } = currentSong();
+  const shell = env.shell();
+  if (!shell || recoveryPath === null) {
+    console.warn('⚠️ No audio path: the recovery file is not written');
+    return false;
+  }
+  try {
+    await writeReplacing(recoveryPath, fountainText(generateFountainData({ now: env.now() })));
+    return true;
+  } catch (error) {
+    console.error(`❌ Writing the recovery file failed: ${errorText(error)}`);
+    return false;
+  }
+}
+
+async function readRecovery(recoveryPath) {
+  return JSON.parse(await fs('readTextFile', { path: recoveryPath }));
+}
+
+// True when a song is open and its recovery file exists and parses.
+export async function hasRecoveryFile() {
+  const { recoveryPath } = currentSong();
+  if (!env.shell() || recoveryPath === null) return false;
+  try {
+    if (!await fs('exists', { path: recoveryPath })) return false;
+    await readRecovery(recoveryPath);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export async function loadRecoveryFile() {
+  const { recoveryPath } = currentSong();
+  if (!env.shell() || recoveryPath === null) {
+    env.alert(MESSAGES.noRecoverySong);
+    return false;
+  }
+  try {
+    if (!await fs('exists', { path: recoveryPath })) {
+      env.alert(MESSAGES.noRecoveryFile);
+      return false;
+    }
+    if (!await env.confirm(MESSAGES.confirmRecovery)) return false;
+    let document;
+    try {
+      document = await readRecovery(recoveryPath);
+    } catch (error) {
+      console.error(`❌ The recovery file cannot be read: ${errorText(error)}`);
+      env.alert(MESSAGES.recoveryUnloadable);
+      return false;
+    }
+    const result = loadFountainData(document);
+    await result.settled;
+    if (!result.ok) {
+      env.alert(MESSAGES.recoveryUnloadable);
+      return false;
+    }
+    await removeQuietly(recoveryPath);
+    env.alert(MESSAGES.recoveryLoaded);
+    return true;
+  } catch (error) {
+    console.error(`❌ Loading the recovery file failed: ${errorText(error)}`);
+    env.alert(MESSAGES.recoveryFailed);
+    return false;
+  }
+}
+
+// ---- backup of every stored show -----------------------------------------------------------
+
+function storedKeys(storage) {
+  const keys = [];
+  for (let i = 0; i < storage.length; i += 1) keys.push(storage.key(i));
+  return keys;
+}
+
+function parsedOrText(text) {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return text;
+  }
+}
+
+const utcDate = (date) => date.toISOString().slice(0, 10);
+
+// The backup document of the settings store: { document, fountainCount, settingsCount }.
+export function backupDocument(storage, now = env.now()) {
+  const fountainFiles = {};
+  for (const key of storedKeys(storage)) {
+    if (!key?.startsWith(STORE_PREFIX)) continue;
+    try {
+      fountainFiles[key.slice(STORE_PREFIX.length)] = JSON.parse(storage.getItem(key));
+    } catch (error) {
+      console.error(`❌ Stored show "${key}" is not valid JSON; left out of the backup: ${errorText(error)}`);
+    }
+  }
+  const settings = {};
+  for (const key of BACKED_UP_SETTINGS) {
+    const value = storage.getItem(key);
+    if (value !== null) settings[key] = parsedOrText(value);
+  }
+  const fountainCount = Object.keys(fountainFiles).length;
+  const settingsCount = Object.keys(settings).length;
+  return {
+    document: { version: 2, exportDate: now.toISOString(), fountainCount, settingsCount, fountainFiles, settings },
+    fountainCount,
+    settingsCount,
+  };
+}
+
+async function offerFile(fileName, text) {
+  const shell = env.shell();
+  if (!shell) {
+    env.download(fileName, text);
+    return true;
+  }
+  const path = await shell.invoke('dialog.save', { defaultPath: fileName, filters: [{ name: 'JSON', extensions: ['json'] }] });
+  if (typeof path !== 'string' || path === '') return false;
+  await writeReplacing(path, text);
+  return true;
+}
+
+export async function exportAllFountainFiles() {
+  const storage = env.storage();
+  const { document, fountainCount, settingsCount } = backupDocument(storage);
+  if (fountainCount === 0 && settingsCount === 0) {
+    env.alert(MESSAGES.nothingToExport);
+    return false;
+  }
+  try {
+    if (!await offerFile(`spraydeck-backup-${utcDate(env.now())}.json`, JSON.stringify(document, null, 2))) return false;
+  } catch (error) {
+    env.alert(`${MESSAGES.saveErrorPrefix}${errorText(error)}`);
+    return false;
+  }
+  env.alert(`Successfully exported backup:\n${fountainCount} sequence(s)\n${settingsCount} setting(s)`);
+  return true;
+}
+
+const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+
+// Imports a backup file (a File, a Blob or its text). Answers whether anything was stored.
+export async function importAllFountainFiles(file) {
+  const storage = env.storage();
+  let backup;
+  try {
+    backup = JSON.parse(typeof file === 'string' ? file : await file.text());
+  } catch (error) {
+    env.alert(`${MESSAGES.importErrorPrefix}${errorText(error)}`);
+    return false;
+  }
+  const version = backup?.version ?? 1;
+  const shows = version === 2 ? backup?.fountainFiles : backup?.songs;
+  if (!isObject(shows)) {
+    env.alert(MESSAGES.invalidImport);
+    return false;
+  }
+  const settings = version === 2 && isObject(backup.settings) ? backup.settings : {};
+  const showNames = Object.keys(shows);
+  const settingKeys = Object.keys(settings);
+  const settingsLine = settingKeys.length > 0 ? `\n${settingKeys.length} setting(s)` : '';
+  const overwrite = await env.confirm(`This will import:\n${showNames.length} sequence(s)${settingsLine}\n\n`
+    + 'Overwrite existing data?\n\nOK = Overwrite existing\nCancel = Keep existing, only import new');
+  let kept = 0;
+  for (const name of showNames) {
+    const key = `${STORE_PREFIX}${name}`;
+    if (!overwrite && storage.getItem(key) !== null) {
+      kept += 1;
+      continue;
+    }
+    storage.setItem(key, JSON.stringify(shows[name], null, 2));
+  }
+  let settingsStored = 0;
+  for (const key of settingKeys) {
+    if (!overwrite && storage.getItem(key) !== null) continue;
+    const value = settings[key];
+    storage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
+    settingsStored += 1;
+  }
+  const imported = showNames.length - kept;
+  let message = `Successfully imported:\n${imported} sequence(s)`;
+  if (version === 2) message += `\n${settingsStored} setting(s)`;
+  if (kept > 0) message += `\n\n${kept} existing sequence(s) kept.`;
+  env.alert(message);
+  return imported + settingsStored > 0;
+}
