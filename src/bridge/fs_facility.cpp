@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <variant>
 
 namespace tq5 {
@@ -84,6 +86,16 @@ FsAnswer removePath(const QString& path, bool recursive) {
     return Json();
 }
 
+// Moves `path` to `newPath` in one step, replacing a file already there (on one volume the
+// replacement is atomic: readers see the old file or the new one, never a mix).
+FsAnswer renamePath(const QString& path, const QString& newPath) {
+    if (!QDir::isAbsolutePath(newPath)) return QString("the new path is not absolute: " + newPath);
+    std::error_code error;
+    std::filesystem::rename(path.toStdU16String(), QDir::cleanPath(newPath).toStdU16String(), error);
+    if (error) return path + ": " + QString::fromStdString(error.message());
+    return Json();
+}
+
 // An operation on one absolute `path`; failures read "<errorText>: <description>".
 Operation pathOperation(std::string name, std::string errorText, std::vector<ArgSpec> extraArgs, FsBody body) {
     std::vector<ArgSpec> args{{"path", ArgType::Text}};
@@ -132,6 +144,10 @@ std::vector<Operation> fsOperations() {
                               QByteArray::AbortOnBase64DecodingErrors);
                           if (!decoded) return QString("`data` is not base64 text");
                           return writeAll(path, *decoded, flagArgument(args, "append"));
+                      }),
+        pathOperation("fs.rename", "Failed to rename", {{"newPath", ArgType::Text}},
+                      [](const QString& path, const Json& args) {
+                          return renamePath(path, QString::fromStdString(args["newPath"].get<std::string>()));
                       }),
         pathOperation("fs.remove", "Failed to remove", {{"recursive", ArgType::Boolean, false}},
                       [](const QString& path, const Json& args) { return removePath(path, flagArgument(args, "recursive")); }),

@@ -14,7 +14,7 @@ const std::map<std::string, std::vector<std::string>>& facilityPermissions() {
         {"app", {"getVersion", "getName", "getIdentifier", "getBundleType", "getShellVersion"}},
         {"dialog", {"ask", "confirm", "message", "open", "save"}},
         {"event", {"emit", "emitTo", "listen", "unlisten"}},
-        {"fs", {"exists", "readDir", "readFile", "readTextFile", "readTextFileLines", "remove", "writeFile",
+        {"fs", {"exists", "readDir", "readFile", "readTextFile", "readTextFileLines", "remove", "rename", "writeFile",
                 "writeTextFile"}},
         {"opener", {"openUrl", "revealItemInDir"}},
         {"updater", {"check", "download", "install", "downloadAndInstall"}},

@@ -66,6 +66,27 @@ TEST_F(FsFacilityTest, AFailedWriteLeavesTheExistingFileAlone) {
     EXPECT_EQ(diskBytes("keep.ctl"), QByteArray("001-019"));
 }
 
+TEST_F(FsFacilityTest, RenameMovesAFileAndReplacesTheTarget) {
+    ASSERT_TRUE(call("fs.writeTextFile", {{"path", path("song.fountain")}, {"contents", "old"}}).ok());
+    ASSERT_TRUE(call("fs.writeTextFile", {{"path", path("song.fountain.saving")}, {"contents", "new"}}).ok());
+    ASSERT_TRUE(call("fs.rename", {{"path", path("song.fountain.saving")}, {"newPath", path("song.fountain")}}).ok());
+    EXPECT_EQ(diskBytes("song.fountain"), QByteArray("new"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("song.fountain.saving"))));
+
+    const std::string missing = path("missing.fountain");
+    const std::vector<std::tuple<Json, std::string>> failures = {
+        {{{"path", missing}, {"newPath", path("x.fountain")}}, "Failed to rename: " + missing + ": No such file or directory"},
+        {{{"path", path("song.fountain")}, {"newPath", "relative.fountain"}},
+         "Failed to rename: the new path is not absolute: relative.fountain"},
+        {{{"path", path("song.fountain")}}, "Missing argument `newPath` for command fs.rename"},
+    };
+    for (const auto& [args, error] : failures) {
+        SCOPED_TRACE(args.dump());
+        EXPECT_EQ(call("fs.rename", args).error(), error);
+    }
+    EXPECT_EQ(diskBytes("song.fountain"), QByteArray("new"));
+}
+
 TEST_F(FsFacilityTest, FoldersAreListedAndRemoved) {
     ASSERT_TRUE(QDir(folder.path()).mkpath("shows/old"));
     ASSERT_TRUE(call("fs.writeTextFile", {{"path", path("shows/b.fountain")}, {"contents", "b"}}).ok());

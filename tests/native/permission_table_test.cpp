@@ -16,7 +16,7 @@ TEST(PermissionTable, AllowsExactlyTheListedOperations) {
         {"fs.exists", true},          {"fs.readDir", true},           {"fs.readFile", true},
         {"fs.readTextFile", true},    {"fs.readTextFileLines", true}, {"fs.remove", true},
         {"fs.writeFile", true},       {"fs.writeTextFile", true},     {"fs.copyFile", false},
-        {"fs.mkdir", false},          {"fs.rename", false},           {"fs.truncate", false},
+        {"fs.mkdir", false},          {"fs.rename", true},            {"fs.truncate", false},
         {"dialog.ask", true},         {"dialog.confirm", true},       {"dialog.message", true},
         {"dialog.open", true},        {"dialog.save", true},          {"opener.openUrl", true},
         {"opener.revealItemInDir", true}, {"opener.openPath", false}, {"shell.execute", false},
