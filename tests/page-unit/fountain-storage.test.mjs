@@ -1,0 +1,280 @@
+// Saving and opening shows through a stand-in of the shell's file system, the recovery file,
+// the settings-store copy and the backup, with every message the user sees.
+import { test, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { State } from '../../page/document/grid-model.js';
+import { setFountainDataHooks } from '../../page/document/fountain-data.js';
+import { setCurrentAudioFile, fountainPathFor, currentSong } from '../../page/document/current-song.js';
+import {
+  saveFountainFile, openSongShow, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile, exportAllFountainFiles,
+  importAllFountainFiles, setStorageEnvironment, MESSAGES,
+} from '../../page/document/fountain-storage.js';
+import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
+
+// A file system in memory behind the shell's fs operations; `failWrites` makes writes fail with
+// that text, as the shell reports it.
+function fakeShell() {
+  const files = new Map();
+  const shell = {
+    files,
+    failWrites: null,
+    calls: [],
+    async invoke(command, args) {
+      shell.calls.push(command);
+      switch (command) {
+        case 'fs.exists': return files.has(args.path);
+        case 'fs.readTextFile':
+          if (!files.has(args.path)) throw `Failed to read text file: ${args.path}: No such file or directory`;
+          return files.get(args.path);
+        case 'fs.writeTextFile':
+          if (shell.failWrites) throw shell.failWrites;
+          files.set(args.path, args.contents);
+          return null;
+        case 'fs.rename':
+          if (!files.has(args.path)) throw `Failed to rename: ${args.path}: No such file or directory`;
+          files.set(args.newPath, files.get(args.path));
+          files.delete(args.path);
+          return null;
+        case 'fs.remove':
+          files.delete(args.path);
+          return null;
+        case 'dialog.save': return shell.savePath ?? null;
+        default: throw `unknown ${command}`;
+      }
+    },
+  };
+  return shell;
+}
+
+function fakeStorage(entries = {}) {
+  const map = new Map(Object.entries(entries));
+  return {
+    map,
+    get length() { return map.size; },
+    key: (i) => [...map.keys()][i] ?? null,
+    getItem: (key) => (map.has(key) ? map.get(key) : null),
+    setItem: (key, value) => map.set(key, String(value)),
+  };
+}
+
+let shell;
+let storage;
+let alerts;
+let answers;
+let downloads;
+let flashes;
+
+beforeEach(() => {
+  newShow(20);
+  shell = fakeShell();
+  storage = fakeStorage();
+  alerts = [];
+  answers = [];
+  downloads = [];
+  flashes = [];
+  setStorageEnvironment({
+    shell: () => shell,
+    storage: () => storage,
+    alert: (message) => alerts.push(message),
+    confirm: async (message) => {
+      alerts.push(message);
+      return answers.shift() ?? true;
+    },
+    download: (fileName, text) => downloads.push({ fileName, text }),
+    flashStatus: (text, ms) => flashes.push([text, ms]),
+    now: () => new Date('2026-03-04T05:06:07.000Z'),
+  });
+  setFountainDataHooks({ report: (message) => alerts.push(message) });
+  setCurrentAudioFile(null);
+});
+
+const SONG = '/shows/My Song.mp3';
+const SHOW = '/shows/My Song.fountain';
+const RECOVERY = '/shows/My Song.fountain.recovery';
+
+test('fountain and recovery paths sit beside the song, whatever the separators', () => {
+  const cases = [
+    ['/shows/My Song.mp3', '/shows/My Song.fountain'],
+    ['C:\\Music\\live.set.wav', 'C:/Music/live.set.fountain'],
+    ['D:\\a/b\\noextension', 'D:/a/b/noextension.fountain'],
+  ];
+  for (const [audio, expected] of cases) assert.equal(fountainPathFor(audio), expected, audio);
+  setCurrentAudioFile('C:\\Music\\live.set.wav');
+  assert.deepEqual(currentSong(), {
+    name: 'live.set', audioPath: 'C:\\Music\\live.set.wav', fountainPath: 'C:/Music/live.set.fountain',
+    recoveryPath: 'C:/Music/live.set.fountain.recovery',
+  });
+});
+
+test('saving writes two-space JSON beside the song through a temporary file, keeps a copy and removes the recovery file', async () => {
+  setCurrentAudioFile(SONG);
+  setLevel('Helix', 25, 3);
+  shell.files.set(RECOVERY, '{}');
+  State.hasUnsavedChanges = true;
+  assert.equal(await saveFountainFile(), true);
+  const text = shell.files.get(SHOW);
+  assert.match(text, /^\{\n {2}"version"/);
+  assert.deepEqual(JSON.parse(text).grid.Helix['25'], { water: 3 });
+  assert.equal(storage.getItem('fountain_My Song'), text);
+  assert.deepEqual([...shell.files.keys()], [SHOW], 'no temporary file left, recovery file gone');
+  assert.ok(shell.calls.indexOf('fs.writeTextFile') < shell.calls.indexOf('fs.rename'));
+  assert.equal(State.hasUnsavedChanges, false);
+  assert.deepEqual(flashes, [['Saved', 2000]]);
+  assert.deepEqual(alerts, []);
+});
+
+test('a failed save tells why, leaves the file on disk and the show unsaved', async () => {
+  const cases = [
+    ['Failed to write text file: /shows/My Song.fountain.saving: Permission denied', MESSAGES.readOnly],
+    ['Failed to write text file: /shows/My Song.fountain.saving: No space left on device',
+      'Error saving file: Failed to write text file: /shows/My Song.fountain.saving: No space left on device'],
+  ];
+  for (const [failure, message] of cases) {
+    alerts.length = 0;
+    setCurrentAudioFile(SONG);
+    shell.files.set(SHOW, 'the show as it was');
+    shell.failWrites = failure;
+    State.hasUnsavedChanges = true;
+    assert.equal(await saveFountainFile(), false);
+    assert.deepEqual(alerts, [message]);
+    assert.equal(shell.files.get(SHOW), 'the show as it was');
+    assert.equal(State.hasUnsavedChanges, true);
+    assert.equal(storage.getItem('fountain_My Song'), null);
+  }
+});
+
+test('saving without a song, or without its path in the shell, asks for a song first', async () => {
+  assert.equal(await saveFountainFile(), false);
+  setCurrentAudioFile('My Song.mp3');
+  assert.equal(await saveFountainFile(), false);
+  assert.deepEqual(alerts, [MESSAGES.noSongForName, MESSAGES.noSong]);
+  assert.equal(shell.files.size, 0);
+});
+
+test('in a plain browser saving offers the show as a download', async () => {
+  setStorageEnvironment({ shell: () => null });
+  setCurrentAudioFile('My Song.mp3');
+  State.hasUnsavedChanges = true;
+  assert.equal(await saveFountainFile(), true);
+  assert.equal(downloads.length, 1);
+  assert.equal(downloads[0].fileName, 'My Song.fountain');
+  assert.equal(storage.getItem('fountain_My Song'), downloads[0].text);
+  assert.equal(State.hasUnsavedChanges, false);
+});
+
+test('opening a song loads its show, or starts fresh, or reports an unreadable file and keeps it on the next save', async () => {
+  setLevel('Doves', 3, 2);
+  assert.deepEqual(await openSongShow(SONG), { loaded: false });
+  assert.deepEqual(alerts, ['Audio file loaded: My Song.mp3\nNo sequence data found - starting fresh']);
+
+  alerts.length = 0;
+  shell.files.set(SHOW, JSON.stringify({ audioFile: 'My Song', grid: { Helix: { 8: { water: 5 } } } }));
+  assert.equal((await openSongShow(SONG)).loaded, true);
+  assert.equal(cellAt('Helix', 8).water, 5);
+
+  const broken = [
+    ['{"grid": {"Helix": {"8": {"water": 5}}', 'Error loading fountain file: '],
+    [JSON.stringify({ grid: { Helix: { 8: { water: 'five' } } } }), 'Error loading fountain file: row "Helix"'],
+  ];
+  for (const [text, message] of broken) {
+    alerts.length = 0;
+    shell.files.set(SHOW, text);
+    const opened = await openSongShow(SONG);
+    assert.equal(opened.loaded, false);
+    assert.equal(alerts.length, 1);
+    assert.ok(alerts[0].startsWith(message), alerts[0]);
+    assert.equal(await saveFountainFile(), true);
+    assert.equal(shell.files.get(`${SHOW}.unreadable`), text, 'the unreadable file is kept beside the new one');
+    assert.ok(JSON.parse(shell.files.get(SHOW)).grid);
+    shell.files.delete(`${SHOW}.unreadable`);
+  }
+});
+
+test('the recovery file is written, found and loaded with its messages', async () => {
+  assert.equal(await saveRecoveryFile(), false, 'no song open');
+  assert.equal(await loadRecoveryFile(), false);
+  assert.deepEqual(alerts, [MESSAGES.noRecoverySong]);
+
+  setCurrentAudioFile(SONG);
+  alerts.length = 0;
+  assert.equal(await hasRecoveryFile(), false);
+  assert.equal(await loadRecoveryFile(), false);
+  assert.deepEqual(alerts, [MESSAGES.noRecoveryFile]);
+
+  setLevel('Curtain', 4, 1);
+  assert.equal(await saveRecoveryFile(), true);
+  assert.equal(JSON.parse(shell.files.get(RECOVERY)).grid.Curtain['4'].water, 1);
+  assert.equal(await hasRecoveryFile(), true);
+
+  setLevel('Curtain', 4, 5);
+  alerts.length = 0;
+  answers.push(false);
+  assert.equal(await loadRecoveryFile(), false, 'declined');
+  assert.equal(cellAt('Curtain', 4).water, 5);
+  assert.deepEqual(alerts, [MESSAGES.confirmRecovery]);
+
+  alerts.length = 0;
+  assert.equal(await loadRecoveryFile(), true);
+  assert.equal(cellAt('Curtain', 4).water, 1);
+  assert.equal(shell.files.has(RECOVERY), false);
+  assert.deepEqual(alerts, [MESSAGES.confirmRecovery, MESSAGES.recoveryLoaded]);
+
+  shell.files.set(RECOVERY, 'not json');
+  alerts.length = 0;
+  assert.equal(await hasRecoveryFile(), false);
+  assert.equal(await loadRecoveryFile(), false);
+  assert.deepEqual(alerts, [MESSAGES.confirmRecovery, MESSAGES.recoveryUnloadable]);
+});
+
+test('a backup holds every stored show and the listed settings', async () => {
+  assert.equal(await exportAllFountainFiles(), false);
+  assert.deepEqual(alerts, [MESSAGES.nothingToExport]);
+
+  setStorageEnvironment({ shell: () => null });
+  storage = fakeStorage({
+    'fountain_Song A': '{"grid":{}}', fountain_broken: '{', jumpBackSec: '5', 'palette.lastColor': '#FF0000', other: 'x',
+  });
+  alerts.length = 0;
+  assert.equal(await exportAllFountainFiles(), true);
+  assert.equal(downloads[0].fileName, 'spraydeck-backup-2026-03-04.json');
+  const backup = JSON.parse(downloads[0].text);
+  assert.deepEqual(backup, {
+    version: 2, exportDate: '2026-03-04T05:06:07.000Z', fountainCount: 1, settingsCount: 2,
+    fountainFiles: { 'Song A': { grid: {} } }, settings: { 'palette.lastColor': '#FF0000', jumpBackSec: 5 },
+  });
+  assert.deepEqual(alerts, ['Successfully exported backup:\n1 sequence(s)\n2 setting(s)']);
+});
+
+test('importing a backup of version 2 or 1, overwriting or keeping what is stored', async () => {
+  const v2 = JSON.stringify({ version: 2, fountainFiles: { A: { grid: {} }, B: { grid: { x: 1 } } }, settings: { jumpFwdSec: 7, markerDefaultColor: 'red' } });
+  const v1 = JSON.stringify({ songs: { A: { grid: { v1: true } } } });
+  const cases = [
+    { what: 'v2 overwrite', file: v2, overwrite: true, stored: { fountain_A: '{}' },
+      message: 'Successfully imported:\n2 sequence(s)\n2 setting(s)', expectA: { grid: {} }, setting: '7' },
+    { what: 'v2 keep existing', file: v2, overwrite: false, stored: { fountain_A: '{}', jumpFwdSec: '3' },
+      message: 'Successfully imported:\n1 sequence(s)\n1 setting(s)\n\n1 existing sequence(s) kept.', expectA: {}, setting: '3' },
+    { what: 'v1', file: v1, overwrite: true, stored: {},
+      message: 'Successfully imported:\n1 sequence(s)', expectA: { grid: { v1: true } }, setting: null },
+  ];
+  for (const { what, file, overwrite, stored, message, expectA, setting } of cases) {
+    storage = fakeStorage(stored);
+    alerts.length = 0;
+    answers.push(overwrite);
+    await importAllFountainFiles(file);
+    assert.equal(alerts.at(-1), message, what);
+    assert.deepEqual(JSON.parse(storage.getItem('fountain_A')), expectA, what);
+    assert.equal(storage.getItem('jumpFwdSec'), setting, what);
+  }
+  assert.match(alerts[0], /^This will import:\n1 sequence\(s\)\n\nOverwrite existing data\?/);
+
+  const refused = [
+    ['{', /^Error importing file: /],
+    [JSON.stringify({ version: 2, songs: {} }), /^Invalid import file format\.$/],
+    [JSON.stringify({ songs: [] }), /^Invalid import file format\.$/],
+  ];
+  for (const [file, message] of refused) {
+    alerts.length = 0;
+    assert.equal(await importAllFountainFiles(file), false);
+    assert.match(alerts[0], message);
+  }
+});
