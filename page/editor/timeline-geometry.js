@@ -120,12 +120,16 @@ export function bandClickScrollLeft(t) {
   return Math.max(0, playheadStripX(t) - BAND_CLICK_LEFT_PX);
 }
 
+// Share of the band's width that the right lead may take at most, so a narrow band still
+// shows the playhead a quarter of the way in.
+export const PLAYBACK_RIGHT_LEAD_SHARE = 0.75;
+
 // Where playback scrolling heads for with the playhead at strip position p, or null when the
-// playhead is comfortably in view. On a band narrower than the right lead plus the minimum
-// left distance the playhead would otherwise be pushed off the left edge, so there the view
-// keeps it at the minimum left distance.
+// playhead is comfortably in view. The right lead is min(1200 px, 0.75 × band width), so on a
+// narrow band the playhead is not pushed off the left edge.
 export function playbackScrollTarget(scrollLeft, p, visibleWidth) {
-  const rideFromLeft = Math.max(PLAYBACK_MIN_LEFT_PX, visibleWidth - PLAYBACK_RIGHT_LEAD_PX);
+  const lead = Math.min(PLAYBACK_RIGHT_LEAD_PX, PLAYBACK_RIGHT_LEAD_SHARE * visibleWidth);
+  const rideFromLeft = Math.max(PLAYBACK_MIN_LEFT_PX, visibleWidth - lead);
   if (p > scrollLeft + rideFromLeft) return p - rideFromLeft;
   if (p - scrollLeft < PLAYBACK_MIN_LEFT_PX) return Math.max(0, p - PLAYBACK_MIN_LEFT_PX);
   return null;
