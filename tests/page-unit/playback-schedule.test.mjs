@@ -1,0 +1,80 @@
+// The column-command schedule: every column between the last sent and the current one is
+// handed over once, in order; starts, seeks and loop jumps begin a new pass.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  columnsDue, createColumnScheduler, isHeldBackDuringWave, withoutWaveCodes, playbackWaveHoldMs, playbackMessage,
+} from '../../page/editor/playback-schedule.js';
+
+test('columns due between the last sent and the current column', () => {
+  const cases = [
+    ['nothing new', 5, 5, []],
+    ['behind the last sent', 5, 3, []],
+    ['one new column', 5, 6, [6]],
+    ['a late tick catches up in order', 5, 8, [6, 7, 8]],
+    ['from the very start', -1, 1, [0, 1]],
+  ];
+  for (const [what, lastSent, current, expected] of cases) assert.deepEqual(columnsDue(lastSent, current), expected, what);
+});
+
+test('a scheduler run sends each column exactly once, whatever the tick times', () => {
+  const runs = [
+    ['regular ticks from 0', 0, [0.05, 0.15, 0.25, 0.35], [0, 1, 2, 3]],
+    ['start at 12.34 s handles column 123 first', 12.34, [12.34, 12.45, 12.55], [123, 124, 125]],
+    ['a tick 250 ms late sends the skipped columns', 1.0, [1.05, 1.35], [10, 11, 12, 13]],
+    ['ticks within one column send it once', 2.0, [2.01, 2.04, 2.09, 2.1], [20, 21]],
+    ['decimal times on a boundary land in their column', 2.2, [2.3], [22, 23]],
+    ['a time that goes back sends nothing again', 5.0, [5.25, 5.1, 5.25, 5.35], [50, 51, 52, 53]],
+  ];
+  for (const [what, start, ticks, expected] of runs) {
+    const scheduler = createColumnScheduler();
+    scheduler.beginAt(start);
+    const sent = ticks.flatMap((t) => scheduler.due(t));
+    assert.deepEqual(sent, expected, what);
+  }
+});
+
+test('a new pass after a loop jump or seek resends from its start', () => {
+  const scheduler = createColumnScheduler();
+  scheduler.beginAt(10.0);
+  const firstPass = [10.05, 10.55, 10.95].flatMap((t) => scheduler.due(t));
+  scheduler.beginAt(10.0);
+  const secondPass = [10.05, 10.55, 10.95].flatMap((t) => scheduler.due(t));
+  assert.deepEqual(firstPass, [100, 101, 102, 103, 104, 105, 106, 107, 108, 109]);
+  assert.deepEqual(secondPass, firstPass, 'the loop does not freeze on its second pass');
+  assert.equal(scheduler.lastSent, 109);
+  scheduler.beginAt(-3);
+  assert.deepEqual(scheduler.due(0.05), [0], 'a time below 0 starts at column 0');
+});
+
+test('wave filter: codes 089, 090 and 217–255 are held back while a playback wave runs', () => {
+  const cases = [
+    ['089-150', true], ['090-200', true], ['217-001', true], ['255-000', true], ['240-003', true],
+    ['216-001', false], ['256-001', false], ['001-021', false], ['033-065', false], ['301-FF0000', false],
+  ];
+  for (const [command, held] of cases) assert.equal(isHeldBackDuringWave(command), held, command);
+  assert.deepEqual(withoutWaveCodes(['001-021', '090-200', '230-001', '005-037']), ['001-021', '005-037']);
+});
+
+test('a playback wave holds its filter for its timer, plus 5 s when it travels', () => {
+  const cases = [
+    ['timer 2.0 with action "wave"', { timer: 2.0, action1: { action: 'wave' }, action2: { action: null } }, 7000],
+    ['timer 2.0, no wave action', { timer: 2.0, action1: { action: 'all-on' }, action2: {} }, 2000],
+    ['no timer means 1.0 s', { action1: { action: 'all-on' } }, 1000],
+    ['"wave-hold" in action 2 travels', { timer: 3, action1: {}, action2: { action: 'wave-hold' } }, 8000],
+  ];
+  for (const [what, config, ms] of cases) assert.equal(playbackWaveHoldMs(config), ms, what);
+});
+
+test('the played column message', () => {
+  const message = playbackMessage(123, ['001-021'], [{ command: '301-FF0000', module: 'M' }], false);
+  assert.deepEqual(message, {
+    type: 'ctl_commands',
+    source: 'audio',
+    target: 'water',
+    data: {
+      column: 123, time: 12.3, commands: ['001-021'], lightingCommands: [{ command: '301-FF0000', module: 'M' }],
+      duringWavePreview: false, isPlayback: true,
+    },
+  });
+});
