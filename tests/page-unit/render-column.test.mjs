@@ -77,7 +77,7 @@ test('the sweep in force is sent whatever its distance; without one both drives 
   edit('Distance', 110, { scDist: 'L' });
   assert.deepEqual(sweepOf(render(9000).commands), ['034-050'], 'set 890 s earlier');
   edit('Speed', 200, { scSpeed: '0' });
-  assert.deepEqual(sweepOf(render(250).commands), ['033-000', '034-000']);
+  assert.deepEqual(sweepOf(render(250).commands), ['034-000'], 'speed 0 stops the opposed drive');
 });
 
 test('the edit lighting follows the group rules for modules and Peacock lights', () => {
