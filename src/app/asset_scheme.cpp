@@ -1,5 +1,8 @@
 #include "app/asset_scheme.h"
 
+#include "app/mime_types.h"
+#include "app/song_addresses.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QWebEngineUrlRequestJob>
@@ -30,9 +33,23 @@ bool isApplicationOrigin(const QUrl& url) {
 AssetSchemeHandler::AssetSchemeHandler(const AssetTable& assets, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), assets_(assets) {}
 
+AssetSchemeHandler::AssetSchemeHandler(const AssetTable& assets, SongResolver songs, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), assets_(assets), songs_(std::move(songs)) {}
+
+// A song is streamed from its file; the web view reads the ranges it needs from the seekable
+// device, so the player can seek without the whole file being loaded.
+void AssetSchemeHandler::serveSong(QWebEngineUrlRequestJob* job, const QString& urlPath) {
+    const auto file = songs_ ? songs_(urlPath) : std::nullopt;
+    if (!file) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    auto* body = new QFile(*file, job);  // the job owns the body it streams
+    if (!body->open(QIODevice::ReadOnly)) return job->fail(QWebEngineUrlRequestJob::RequestFailed);
+    job->reply(mimeTypeForPath(*file), body);
+}
+
 void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
     if (job->requestMethod() != "GET" || !isApplicationOrigin(url)) return job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    if (SongAddresses::isSongPath(url.path())) return serveSong(job, url.path(QUrl::FullyEncoded));
     const auto found = assets_.lookup(url.path(QUrl::FullyEncoded));
     if (const auto* miss = std::get_if<AssetTable::Miss>(&found)) {
         return job->fail(*miss == AssetTable::Miss::NotFound ? QWebEngineUrlRequestJob::UrlNotFound

@@ -2,6 +2,9 @@
 
 #include "app/asset_table.h"
 
+#include <functional>
+#include <optional>
+
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -21,11 +24,18 @@ bool isApplicationOrigin(const QUrl& url);
 class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
+    // Resolves the path of a song address to the file it stands for (none: no songs served).
+    using SongResolver = std::function<std::optional<QString>(const QString& urlPath)>;
+
     AssetSchemeHandler(const AssetTable& assets, QObject* parent = nullptr);
+    AssetSchemeHandler(const AssetTable& assets, SongResolver songs, QObject* parent = nullptr);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    void serveSong(QWebEngineUrlRequestJob* job, const QString& urlPath);
+
     const AssetTable& assets_;
+    SongResolver songs_;
 };
 
 }  // namespace tq5

@@ -8,6 +8,7 @@
 #include "bridge/fs_facility.h"
 #include "bridge/opener_facility.h"
 #include "bridge/relay_commands.h"
+#include "bridge/song_facility.h"
 #include "bridge/updater_facility.h"
 #include "bridge/window_facility.h"
 
@@ -34,7 +35,7 @@ Shell::Shell(AppConfig config, AssetTable assets, PermissionTable permissions)
       assets_(std::move(assets)),
       permissions_(std::move(permissions)),
       profile_(makePersistentProfile(config_)),
-      schemeHandler_(assets_),
+      schemeHandler_(assets_, [this](const QString& urlPath) { return songs_.fileFor(urlPath); }),
       window_(std::make_unique<MainWindow>(config_, *profile_)) {
     profile_->installUrlSchemeHandler(kAssetScheme, &schemeHandler_);
 }
@@ -64,7 +65,9 @@ std::optional<std::string> Shell::registerOperations() {
     MainWindow& window = *window_;
     // Facilities in registration order, then the system's own commands.
     for (auto operations : {updaterOperations(), openerOperations(),
-                            dialogOperations(window, config_.productName), fsOperations(),
+                            dialogOperations(window, config_.productName,
+                                             [this](const QString& path) { songs_.allowChosenFile(path); }),
+                            fsOperations(), songOperations(songs_),
                             appOperations(config_), eventOperations(events_, config_.mainWindowLabel),
                             windowOperations(window), webviewOperations(window), relayOperations(events_)}) {
         if (auto error = commands_.add(std::move(operations))) return error;

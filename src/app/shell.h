@@ -4,6 +4,7 @@
 #include "app/asset_scheme.h"
 #include "app/asset_table.h"
 #include "app/main_window.h"
+#include "app/song_addresses.h"
 #include "bridge/command_table.h"
 #include "bridge/dispatcher.h"
 #include "bridge/event_hub.h"
@@ -40,6 +41,7 @@ private:
     const AssetTable assets_;
     const PermissionTable permissions_;
     std::unique_ptr<QWebEngineProfile> profile_;
+    SongAddresses songs_;
     AssetSchemeHandler schemeHandler_;
     EventHub events_;
     std::unique_ptr<MainWindow> window_;

@@ -69,7 +69,8 @@ void startAt(QFileDialog& dialog, const Json& args) {
 
 enum class FileDialogPurpose { Open, Save };
 
-Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, ShellWindow& window) {
+Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, ShellWindow& window,
+                              ChosenFileListener onChosen = {}) {
     std::vector<ArgSpec> args = {{"title", ArgType::Text, false},
                                  {"filters", ArgType::FileFilterList, false},
                                  {"defaultPath", ArgType::Text, false}};
@@ -77,7 +78,7 @@ Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, Shell
         args.push_back({"multiple", ArgType::Boolean, false});
         args.push_back({"directory", ArgType::Boolean, false});
     }
-    auto run = [purpose, &window](const Json& args, const Completion& done) {
+    auto run = [purpose, &window, onChosen](const Json& args, const Completion& done) {
         auto* dialog = new QFileDialog(&window.nativeWindow(), textArgument(args, "title"));  // deleted on close
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
@@ -93,9 +94,11 @@ Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, Shell
         }
         if (const QStringList filters = nameFilters(args); !filters.isEmpty()) dialog->setNameFilters(filters);
         startAt(*dialog, args);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, multiple, done](int result) {
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, multiple, done, onChosen](int result) {
             const QStringList chosen = dialog->selectedFiles();
             if (result != QDialog::Accepted || chosen.isEmpty()) return done(CommandOutcome::success());
+            if (onChosen)
+                for (const QString& path : chosen) onChosen(path);
             if (!multiple) return done(CommandOutcome::success(chosen.first().toStdString()));
             Json paths = Json::array();
             for (const QString& path : chosen) paths.push_back(path.toStdString());
@@ -108,13 +111,14 @@ Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, Shell
 
 }  // namespace
 
-std::vector<Operation> dialogOperations(ShellWindow& window, const std::string& defaultTitle) {
+std::vector<Operation> dialogOperations(ShellWindow& window, const std::string& defaultTitle,
+                                        ChosenFileListener onFilesChosen) {
     return {
         messageBoxOperation("dialog.message", {QMessageBox::Ok, QMessageBox::NoButton}, window, defaultTitle),
         messageBoxOperation("dialog.ask", {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes}, window, defaultTitle),
         messageBoxOperation("dialog.confirm", {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}, window,
                             defaultTitle),
-        fileDialogOperation("dialog.open", FileDialogPurpose::Open, window),
+        fileDialogOperation("dialog.open", FileDialogPurpose::Open, window, std::move(onFilesChosen)),
         fileDialogOperation("dialog.save", FileDialogPurpose::Save, window),
     };
 }

@@ -17,6 +17,7 @@ const std::map<std::string, std::vector<std::string>>& facilityPermissions() {
         {"fs", {"exists", "readDir", "readFile", "readTextFile", "readTextFileLines", "remove", "rename", "writeFile",
                 "writeTextFile"}},
         {"opener", {"openUrl", "revealItemInDir"}},
+        {"song", {"serve"}},
         {"updater", {"check", "download", "install", "downloadAndInstall"}},
         {"webview", {"getAll", "position", "size", "toggleDevtools"}},
         {"window", {"innerSize", "outerSize", "innerPosition", "outerPosition", "scaleFactor", "currentMonitor",
