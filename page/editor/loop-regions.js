@@ -25,10 +25,16 @@ export function loopBounds(loop) {
   return end - start < LOOP_MIN_SEC - 1e-6 ? null : { start, end };
 }
 
+// The last column that starts inside the region [start, end): the region 10.0–12.5 s ends
+// with column 124.
+export function lastColumnOfRegion(bounds) {
+  return Math.ceil(Math.round(bounds.end * COLS_PER_SEC * 1e9) / 1e9) - 1;
+}
+
 // Where the player belongs at time t: the region's start once looping is on and t has reached
 // its end, otherwise t itself.
 export function loopedTime(loop, t) {
   const bounds = loop?.active ? loopBounds(loop) : null;
   if (bounds === null || t < bounds.end) return { time: t, jumped: false };
-  return { time: bounds.start, jumped: true };
+  return { time: bounds.start, jumped: true, lastColumn: lastColumnOfRegion(bounds) };
 }

@@ -28,9 +28,12 @@ export function createColumnScheduler() {
     },
     // The columns due at player time t; they count as sent from then on.
     due(t) {
-      const current = timeToColumn(Math.max(0, t));
-      const columns = columnsDue(lastSent, current);
-      if (columns.length > 0) lastSent = current;
+      return this.dueThrough(timeToColumn(Math.max(0, t)));
+    },
+    // The columns due up to and including `column`.
+    dueThrough(column) {
+      const columns = columnsDue(lastSent, column);
+      if (columns.length > 0) lastSent = column;
       return columns;
     },
   };

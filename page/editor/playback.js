@@ -118,11 +118,13 @@ function handleColumn(column) {
   globalThis.updateDebugDisplay?.(column);
 }
 
-// The player's time after the loop rule: at or past the region's end it jumps to the start,
-// and the columns of the region are sent again from there.
+// The player's time after the loop rule: at or past the region's end the columns up to the
+// region's end are sent, the player jumps to the start, and the columns of the region are
+// sent again from there.
 function loopAdjustedTime() {
-  const { time, jumped } = loopedTime(LoopState, AudioMod.getTime());
+  const { time, jumped, lastColumn } = loopedTime(LoopState, AudioMod.getTime());
   if (jumped) {
+    if (phase === 'playing') for (const column of scheduler.dueThrough(lastColumn)) handleColumn(column);
     AudioMod.setTime(time);
     scheduler.beginAt(time);
     lastSentLighting.clear();

@@ -78,3 +78,11 @@ test('the played column message', () => {
     },
   });
 });
+
+test('columns can be flushed up to a given column (the end of a loop region)', () => {
+  const scheduler = createColumnScheduler();
+  scheduler.beginAt(1.0);
+  assert.deepEqual(scheduler.due(1.85), [10, 11, 12, 13, 14, 15, 16, 17, 18]);
+  assert.deepEqual(scheduler.dueThrough(19), [19]);
+  assert.deepEqual(scheduler.dueThrough(19), [], 'never twice');
+});

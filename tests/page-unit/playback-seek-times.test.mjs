@@ -78,11 +78,20 @@ test('looping jumps to the region start once the player reaches its end', () => 
   const on = { active: true, startTime: 12.5, endTime: 10 };
   const cases = [
     ['inside the region', on, 11, { time: 11, jumped: false }],
-    ['at the end', on, 12.5, { time: 10, jumped: true }],
-    ['past the end', on, 13, { time: 10, jumped: true }],
+    ['at the end', on, 12.5, { time: 10, jumped: true, lastColumn: 124 }],
+    ['past the end', on, 13, { time: 10, jumped: true, lastColumn: 124 }],
     ['before the region', on, 3, { time: 3, jumped: false }],
     ['looping off', { ...on, active: false }, 13, { time: 13, jumped: false }],
     ['a region under one column never loops', { active: true, startTime: 10, endTime: 10.05 }, 11, { time: 11, jumped: false }],
   ];
   for (const [what, loop, t, expected] of cases) assert.deepEqual(loopedTime(loop, t), expected, what);
+});
+
+test('a loop jump names the last column of the region, which is still sent before the jump', () => {
+  const cases = [
+    [{ active: true, startTime: 1.0, endTime: 2.0 }, 2.01, 19],
+    [{ active: true, startTime: 10.0, endTime: 12.5 }, 12.6, 124],
+    [{ active: true, startTime: 10.0, endTime: 12.55 }, 12.55, 125],
+  ];
+  for (const [loop, t, lastColumn] of cases) assert.equal(loopedTime(loop, t).lastColumn, lastColumn, `${loop.startTime}–${loop.endTime}`);
 });
