@@ -3,7 +3,7 @@
 // with the grid as it was; loading is one pass over the file and one over the grid.
 // Pure: no DOM, importable in Node. The view and the marker band plug in through the hooks.
 import { ROWS, findRowByLabel, WATER_HEADER_LABEL, SWEEP_CONTROLS } from './grid-rows.js';
-import { CELL_MARK, addMark, clearCellContent, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, createCell, createWaterCell, removeMark } from './cell-record.js';
 import { State } from './state.js';
 import { initializeColumn0 } from './grid.js';
 import { invalidateCaches } from './command-cache.js';
@@ -167,12 +167,23 @@ export function checkFountainData(document, columnCount = State.gridEls[0]?.leng
 
 // ---- loading -------------------------------------------------------------------------------
 
+// Whether a record holds any field besides its row, column and water-cell flag (no allocation:
+// this runs for every cell of the grid).
+function hasContent(cell) {
+  for (const field in cell) {
+    if (field !== 'row' && field !== 'col' && field !== 'waterData') return true;
+  }
+  return false;
+}
+
+// Every record with content is replaced by a fresh empty one: quicker than deleting its fields
+// one by one, and the new records keep the compact shape of a freshly built grid.
 function clearGrid() {
-  for (const cells of State.gridEls) {
+  for (const row of ROWS) {
+    const cells = State.gridEls[row.index] ?? [];
+    const fresh = row.waterCell ? createWaterCell : createCell;
     for (let col = 0; col < cells.length; col += 1) {
-      const cell = cells[col];
-      // A fresh record has two or three fields; only records with content are cleared.
-      if (cell.marks !== undefined || Object.keys(cell).length > (cell.waterData ? 3 : 2)) clearCellContent(cell);
+      if (hasContent(cells[col])) cells[col] = fresh(row.index, col);
     }
   }
   hooks.markers.replace([]);

@@ -191,12 +191,15 @@ export function indexUpTo(col) {
 }
 
 // Indexes ahead in slices of `sliceColumns`, one per `schedule` call, until the whole grid is
-// covered; the page runs it when idle so that a far jump finds the index ready.
-export function indexAhead(schedule, sliceColumns = 2000) {
+// covered, then calls `done`; the page runs it when idle so that a far jump finds the index ready.
+export function indexAhead(schedule, done = () => {}, sliceColumns = 2000) {
   const step = () => {
     const columns = State.gridEls[0]?.length ?? 0;
     revalidate();
-    if (index.indexedUpTo >= columns - 1) return;
+    if (index.indexedUpTo >= columns - 1) {
+      done();
+      return;
+    }
     indexUpTo(index.indexedUpTo + sliceColumns);
     schedule(step);
   };
