@@ -25,19 +25,25 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 
 async function measureBuild(page) {
   return page.evaluate(async (seconds) => {
-    const { rebuildGrid } = await import('/editor/editor-start.js');
+    const { buildGridView } = await import('/editor/grid-view.js');
     const { Grid, setSongDuration } = await import('/document/grid-model.js');
     const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     await afterPaint();
-    setSongDuration(seconds);
-    const modelStart = performance.now();
-    Grid.build();
-    const modelMs = performance.now() - modelStart;
     const start = performance.now();
-    rebuildGrid(seconds);
-    const builtMs = performance.now() - start;
+    setSongDuration(seconds);
+    Grid.build();
+    const modelDone = performance.now();
+    buildGridView();
+    const viewDone = performance.now();
     await afterPaint();
-    return { modelMs, builtMs, firstPaintMs: performance.now() - start, columns: State.gridEls[0].length };
+    const painted = performance.now();
+    return {
+      modelMs: modelDone - start,
+      viewMs: viewDone - modelDone,
+      viewPaintMs: painted - modelDone,
+      firstPaintMs: painted - start,
+      columns: State.gridEls[0].length,
+    };
   }, SONG_SECONDS);
 }
 
@@ -110,10 +116,13 @@ try {
   const builds = [];
   for (let run = 0; run < BUILD_RUNS; run += 1) builds.push(await measureBuild(page));
   console.log(`grid view, ${SONG_SECONDS / 60}-minute song (${builds[0].columns} columns × 63 rows), ${BUILD_RUNS} runs:`);
-  console.log(`  model build (Grid.build)               median ${ms(median(builds.map((b) => b.modelMs)))}`);
-  console.log(`  model + view build                     median ${ms(median(builds.map((b) => b.builtMs)))}`);
-  console.log(`  build to first paint of the grid view  median ${ms(median(builds.map((b) => b.firstPaintMs)))}, `
-    + `max ${ms(Math.max(...builds.map((b) => b.firstPaintMs)))}  (goal < 200 ms)`);
+  const line = (label, key) => console.log(`  ${label.padEnd(40)} median ${ms(median(builds.map((b) => b[key])))}, `
+    + `max ${ms(Math.max(...builds.map((b) => b[key])))}`);
+  line('model build (Grid.build)', 'modelMs');
+  line('view build (buildGridView)', 'viewMs');
+  line('view build to first paint', 'viewPaintMs');
+  line('model + view to first paint', 'firstPaintMs');
+  console.log('  (goal: first paint of the grid view < 200 ms)');
 
   for (const [name, step] of SCROLL_RUNS) {
     const { viewWork, pageWork, intervals, cellElements } = await measureScroll(page, step);

@@ -256,11 +256,10 @@ function buildNameCell(row) {
   return name;
 }
 
-function buildRowElement(row, stripWidth) {
+function buildRowElement(row) {
   const element = document.createElement('div');
   element.className = ['grid-row', ...row.marks].join(' ');
   element.dataset.row = row.index;
-  element.style.width = `${stripWidth}px`;
   const time = document.createElement('div');
   time.className = 'time-cell';
   element.append(buildNameCell(row), time);
@@ -276,24 +275,33 @@ function onNameCellClick(event) {
   else if (row.children.length > 0) toggleGroup(row.index);
 }
 
-// Builds the rows for the grid now in `State.gridEls`: every category open, every group
-// closed, scrolled to the start.
-export function buildGridView() {
+// Creates the 63 row elements; the rows never change, so later builds reuse them and their pools.
+function createRowElements() {
   rowsElement.replaceChildren();
+  const fragment = document.createDocumentFragment();
+  rowViews = ROWS.map((row) => {
+    const element = buildRowElement(row);
+    fragment.appendChild(element);
+    return { element, chunks: [], cells: [], shown: [], chunkShown: new Int32Array(0) };
+  });
+  rowsElement.appendChild(fragment);
+}
+
+// Shows the grid now in `State.gridEls`: every category open, every group closed, scrolled to
+// the start, every drawn cell drawn afresh.
+export function buildGridView() {
+  if (rowViews.length !== ROWS.length) createRowElements();
   categoryOpen.clear();
   groupOpen.clear();
   for (const row of ROWS) {
     if (row.kind === ROW_KIND.CATEGORY_HEADER) categoryOpen.set(row.category, true);
   }
-  const stripWidth = LEAD_WIDTH + columnCount() * COL_W;
-  rowsElement.style.width = `${stripWidth}px`;
-  const fragment = document.createDocumentFragment();
-  rowViews = ROWS.map((row) => {
-    const element = buildRowElement(row, stripWidth);
-    fragment.appendChild(element);
-    return { element, chunks: [], cells: [], shown: [], chunkShown: new Int32Array(0) };
-  });
-  rowsElement.appendChild(fragment);
+  const stripWidth = `${LEAD_WIDTH + columnCount() * COL_W}px`;
+  rowsElement.style.width = stripWidth;
+  for (const view of rowViews) {
+    view.element.style.width = stripWidth;
+    view.chunkShown.fill(-1);
+  }
   gridArea.scrollLeft = 0;
   columnWindow = { first: 0, last: -1 };
   applyRowVisibility();

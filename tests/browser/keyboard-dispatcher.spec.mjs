@@ -1,6 +1,7 @@
 import { test, expect } from '@playwright/test';
 
 // Every action a key may start is replaced by a recorder, so a test sees which actions ran.
+// Only Escape keeps its own work too (clearing the selection); the others would open dialogs.
 const RECORDED_ACTIONS = [
   'escape', 'collapseAllAndPlay', 'save', 'refreshSimulator', 'undoHistory', 'copy', 'cut', 'paste',
   'clearCellUnderPointer', 'clearSelectionAndReset', 'setLevel', 'playPause', 'preview', 'dropMarker',
@@ -17,7 +18,7 @@ test.beforeEach(async ({ page }) => {
     const { setEditorAction, getEditorAction } = await import('/editor/editor-actions.js');
     window.ran = [];
     for (const name of names) {
-      const original = getEditorAction(name);
+      const original = name === 'escape' ? getEditorAction(name) : undefined;
       setEditorAction(name, (arg, event) => {
         window.ran.push(arg === undefined ? name : `${name} ${arg}`);
         return original?.(arg, event);
@@ -78,8 +79,10 @@ test('in a text box keys type text; Escape still clears the selection', async ({
   await expect(page.locator('#rows .cell.selected')).toHaveCount(0);
 });
 
-test('the editable time display is a text-entry target too', async ({ page }) => {
+test('the time display, while it takes a typed time, is a text-entry target too', async ({ page }) => {
   const time = page.locator('#timeLabel');
+  // Editable as it is while a loaded song is stopped.
+  await time.evaluate((label) => { label.contentEditable = 'true'; });
   await time.focus();
   await time.press('Space');
   await time.press('p');
