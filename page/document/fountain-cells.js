@@ -55,16 +55,18 @@ function visualColourOf(cell) {
   return typeof colour === 'string' ? colour.toUpperCase() : undefined;
 }
 
-// Whether a record may hold something a file keeps: any content field or mark. Most cells of a
-// show are empty, so this is checked first, without building anything.
-const mayHoldContent = (cell) => cell.marks !== undefined || cell.text !== undefined || cell.color !== undefined
-  || cell.water !== undefined || cell.visualColor !== undefined || cell.fill !== undefined || cell.waveConfig !== undefined
-  || cell.gradientData !== undefined || cell.scSpeed !== undefined || cell.scDir !== undefined || cell.scDist !== undefined
-  || cell.fireworksValue !== undefined || cell.waveCtl !== undefined || cell.importStep !== undefined;
+// Whether a record holds anything besides its row, column and water-cell flag, without
+// allocating: it runs for every cell of a grid, and most cells of a show are empty.
+export function holdsContent(cell) {
+  for (const field in cell) {
+    if (field !== 'row' && field !== 'col' && field !== 'waterData') return true;
+  }
+  return false;
+}
 
 // The cell object of a record, members in file order; null when no member applies.
 export function cellObjectOf(cell) {
-  if (!mayHoldContent(cell)) return null;
+  if (!holdsContent(cell)) return null;
   const out = {};
   if (isImportedStep(cell)) {
     out.importMarked = true;

@@ -10,7 +10,9 @@ import { invalidateCaches } from './command-cache.js';
 import { beginFountainLoad, endFountainLoad } from './cell-edit.js';
 import { runCellChangeRefreshers, renderAtColumn } from './edit-effects.js';
 import { SPEED_NAMES } from './ctl-code-tables.js';
-import { applyCellObject, cellObjectOf, cellObjectProblem, migratedCellObject, DIRECTION_NAMES, DISTANCE_NAMES, setCommandColour } from './fountain-cells.js';
+import {
+  applyCellObject, cellObjectOf, cellObjectProblem, holdsContent, migratedCellObject, DIRECTION_NAMES, DISTANCE_NAMES,
+} from './fountain-cells.js';
 import { getCurrentFileName, setSongName } from './current-song.js';
 import { getAppVersion } from '../frame/app-version.js';
 import { postToPage } from '../frame/message-bus.js';
@@ -21,7 +23,7 @@ export const LOAD_ERROR_PREFIX = 'Error loading fountain file: ';
 export const FINISH_DELAY_MS = 100;
 const NOTE_MARK = '✏️';
 const GROUPS_WITH_UNDERLINE = ['Spout/Helix', 'Dove'];
-const BLACK = new Set(['000000']);
+const BLACK_DIGITS = '000000';
 
 const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
 const SWEEP_GROUP_ROW = findRowByLabel(SWEEP_CONTROLS.label);
@@ -167,15 +169,6 @@ export function checkFountainData(document, columnCount = State.gridEls[0]?.leng
 
 // ---- loading -------------------------------------------------------------------------------
 
-// Whether a record holds any field besides its row, column and water-cell flag (no allocation:
-// this runs for every cell of the grid).
-function hasContent(cell) {
-  for (const field in cell) {
-    if (field !== 'row' && field !== 'col' && field !== 'waterData') return true;
-  }
-  return false;
-}
-
 // Every record with content is replaced by a fresh empty one: quicker than deleting its fields
 // one by one, and the new records keep the compact shape of a freshly built grid.
 function clearGrid() {
@@ -183,7 +176,7 @@ function clearGrid() {
     const cells = State.gridEls[row.index] ?? [];
     const fresh = row.waterCell ? createWaterCell : createCell;
     for (let col = 0; col < cells.length; col += 1) {
-      if (hasContent(cells[col])) cells[col] = fresh(row.index, col);
+      if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
     }
   }
   hooks.markers.replace([]);
@@ -226,16 +219,6 @@ function applyNotes(notes) {
   hooks.redrawTicks?.();
 }
 
-// Every cell with a command colour also states it as `hex`.
-function completeHexMarks() {
-  for (const cells of State.gridEls) {
-    for (let col = 0; col < cells.length; col += 1) {
-      const cell = cells[col];
-      if (cell.color !== undefined && cell.hex === undefined) setCommandColour(cell, cell.color);
-    }
-  }
-}
-
 // The title of a column's sweep summary: the settings present, joined by ", ".
 export function sweepSummaryTitle(speed, direction, distance) {
   const parts = [];
@@ -271,13 +254,10 @@ export function rebuildSweepSummary() {
   }
 }
 
-const colourDigits = (cell) => {
-  const colour = cell.hex ?? cell.color ?? cell.visualColor;
-  return typeof colour === 'string' ? colour.replace('#', '').toUpperCase() : null;
-};
 const isLitColour = (cell) => {
-  const digits = colourDigits(cell);
-  return digits !== null && !BLACK.has(digits);
+  const colour = cell.hex ?? cell.color ?? cell.visualColor;
+  if (typeof colour !== 'string') return false;
+  return (colour.charCodeAt(0) === 0x23 ? colour.slice(1) : colour) !== BLACK_DIGITS;
 };
 
 // "Spout/Helix" and "Dove": the gradient underline wherever the group and all its children are lit.
@@ -337,7 +317,8 @@ export function loadFountainData(document) {
     applyRows(checked.rows);
     applyNotes(checked.notes);
     hooks.markers.replace(checked.markers);
-    completeHexMarks();
+    // Every cell given a command colour above also states it as `hex` (painting sets both), and
+    // the grid was cleared first, so no other cell carries a command colour.
     rebuildSweepSummary();
   } catch (failure) {
     error = `${LOAD_ERROR_PREFIX}${failure?.message ?? failure}`;
