@@ -27,14 +27,14 @@ function audioContext() {
   return context;
 }
 
+// Resumes a suspended audio context. Without a user gesture the web view may hold the resume
+// back indefinitely, so the player does not wait for it longer than a moment.
 async function resumeContext() {
-  if (context !== null && context.state === 'suspended') {
-    try {
-      await context.resume();
-    } catch (error) {
-      console.warn(`⚠️ audio context could not resume: ${error?.message ?? error}`);
-    }
-  }
+  if (context === null || context.state !== 'suspended') return;
+  const resumed = context.resume().catch((error) => {
+    console.warn(`⚠️ audio context could not resume: ${error?.message ?? error}`);
+  });
+  await Promise.race([resumed, new Promise((done) => { setTimeout(done, PLAYABLE_WAIT_MS); })]);
 }
 
 // Resolves once the element fires one of `events`, or after `ms` (resolving false then).
