@@ -182,6 +182,9 @@ function frame() {
     return;
   }
   const t = loopAdjustedTime();
+  // Once the map is ready (no grid access), columns reached between ticks go out with the
+  // frame that reaches them, so the fountain trails the song by a frame rather than a tick.
+  if (playbackMap !== null) sendDueColumns(t);
   const drawnTime = t + audioSyncOffset;
   followPlayback(drawnTime);
   showTime(t);

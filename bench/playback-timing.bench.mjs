@@ -1,0 +1,80 @@
+// Playback benchmarks in Chromium with generated songs:
+//  - time from choosing a 10-minute song to its drawn grid and waveform (goal under 2 s);
+//  - column-command timing over 60 s of playback: for each column, how long after the audio
+//    time reached it its "ctl_commands" arrived — median and maximum (goal: median under
+//    50 ms, none over 100 ms), with missing and duplicated columns counted (goal: none);
+//  - playhead drift: |drawn playhead time − audio time| per frame, 99th percentile (goal
+//    under 17 ms).
+import { execFileSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { withBrowserPage } from './lib/browser-page.mjs';
+
+const fixtures = resolve('tests/fixtures/audio');
+execFileSync(resolve('scripts/make-audio-fixtures'), [fixtures], { stdio: 'ignore' });
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+
+async function loadSong(page, name) {
+  await page.waitForFunction(() => window.AudioMod !== undefined);
+  const started = Date.now();
+  await page.setInputFiles('#fileInput', resolve(fixtures, name));
+  await page.locator('#messageModal').waitFor({ state: 'visible', timeout: 30000 });
+  const ms = Date.now() - started;
+  await page.locator('#messageModalButtons button').first().click();
+  return ms;
+}
+
+await withBrowserPage({}, async (page) => {
+  const loadMs = await loadSong(page, 'tone-10min.wav');
+  const columns = await page.evaluate(() => State.gridEls[0].length);
+  console.log(`10-minute song: chosen to drawn grid and waveform ${loadMs} ms (${columns} columns)`);
+});
+
+await withBrowserPage({}, async (page) => {
+  await loadSong(page, 'tone-60s.wav');
+  await page.evaluate(async () => {
+    const { findRowByLabel } = await import('./document/grid-rows.js');
+    const { invalidateCaches } = await import('./document/command-cache.js');
+    const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
+    for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
+    invalidateCaches(0);
+    window.bench = { deliveries: [], drift: [], ended: false };
+    window.addEventListener('message', (event) => {
+      const record = event.data;
+      if (record?.type === 'ctl_commands' && record.data?.isPlayback && !window.bench.ended) {
+        window.bench.deliveries.push({ column: record.data.column, audioTime: AudioMod.getTime() });
+      }
+      if (record?.type === 'audio_ended') window.bench.ended = true;
+    });
+    const playhead = document.getElementById('phWave');
+    const sample = () => {
+      if (window.bench.ended) return;
+      if (State.isPlaying) {
+        const x = Number(/translateX\(([-\d.]+)px\)/.exec(playhead.style.transform)?.[1]) - 140;
+        window.bench.drift.push(Math.abs(x / 200 - AudioMod.getTime()) * 1000);
+      }
+      requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+  });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.bench.ended, null, { timeout: 90000, polling: 500 });
+  await page.keyboard.press('Space');
+  const { deliveries, drift, columns } = await page.evaluate(() => ({ ...window.bench, columns: State.gridEls[0].length }));
+
+  const delays = [];
+  const seen = new Map();
+  for (const { column, audioTime } of deliveries) {
+    seen.set(column, (seen.get(column) ?? 0) + 1);
+    // Column 0 is sent at the start, before the player runs; the rest after the audio reached them.
+    if (column > 0) delays.push(Math.max(0, (audioTime - column / 10) * 1000));
+  }
+  delays.sort((a, b) => a - b);
+  const missing = Array.from({ length: columns }, (_, col) => col).filter((col) => !seen.has(col)).length;
+  const duplicated = [...seen.values()].filter((count) => count > 1).length;
+  console.log(`column commands over 60 s: ${deliveries.length} deliveries, median delay ${percentile(delays, 0.5).toFixed(1)} ms, `
+    + `max ${delays[delays.length - 1].toFixed(1)} ms, over 100 ms: ${delays.filter((d) => d > 100).length}, `
+    + `missing ${missing}, duplicated ${duplicated}`);
+  drift.sort((a, b) => a - b);
+  console.log(`playhead drift over ${drift.length} frames: p99 ${percentile(drift, 0.99).toFixed(1)} ms, median ${percentile(drift, 0.5).toFixed(1)} ms`);
+});
