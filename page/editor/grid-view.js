@@ -206,9 +206,10 @@ function applyRowVisibility() {
     const view = rowViews[rowIndex];
     const displayed = isRowDisplayed(rowIndex);
     view.element.classList.toggle('hidden', !displayed);
+    view.name.classList.toggle('hidden', !displayed);
     const row = ROWS[rowIndex];
-    if (row.kind === ROW_KIND.CATEGORY_HEADER) view.element.classList.toggle('open', Boolean(categoryOpen.get(row.category)));
-    else if (row.children.length > 0) view.element.classList.toggle('open', groupOpen.has(rowIndex));
+    if (row.kind === ROW_KIND.CATEGORY_HEADER) view.name.classList.toggle('open', Boolean(categoryOpen.get(row.category)));
+    else if (row.children.length > 0) view.name.classList.toggle('open', groupOpen.has(rowIndex));
     if (displayed) drawRowWindow(rowIndex);
   }
 }
@@ -256,35 +257,53 @@ function buildNameCell(row) {
   return name;
 }
 
+// The row's entry in the names column: its name cell and its grey time cell.
+function buildNameEntry(row) {
+  const entry = document.createElement('div');
+  entry.className = ['name-row', ...row.marks].join(' ');
+  entry.dataset.row = row.index;
+  const time = document.createElement('div');
+  time.className = 'time-cell';
+  entry.append(buildNameCell(row), time);
+  return entry;
+}
+
 function buildRowElement(row) {
   const element = document.createElement('div');
   element.className = ['grid-row', ...row.marks].join(' ');
   element.dataset.row = row.index;
-  const time = document.createElement('div');
-  time.className = 'time-cell';
-  element.append(buildNameCell(row), time);
   return element;
 }
 
 function onNameCellClick(event) {
-  const name = event.target.closest('.name-cell');
-  const rowElement = name?.parentElement;
-  if (!rowElement) return;
-  const row = ROWS[Number(rowElement.dataset.row)];
+  const entry = event.target.closest('.name-cell')?.parentElement;
+  if (!entry) return;
+  const row = ROWS[Number(entry.dataset.row)];
   if (row.kind === ROW_KIND.CATEGORY_HEADER) toggleCategory(row.index);
   else if (row.children.length > 0) toggleGroup(row.index);
 }
 
-// Creates the 63 row elements; the rows never change, so later builds reuse them and their pools.
+// The name cell of a row (for highlighting and colouring by other editor code).
+export function nameCellElement(rowIndex) {
+  return rowViews[rowIndex]?.name.querySelector('.name-cell') ?? null;
+}
+
+// Creates the 63 row elements and the names column; the rows never change, so later builds
+// reuse them and their pools. The names of all rows stand in one column that stays at the left
+// edge while the grid scrolls: a single fixed element scrolls far more cheaply than one per row.
 function createRowElements() {
   rowsElement.replaceChildren();
+  const namesColumn = document.createElement('div');
+  namesColumn.className = 'names-column';
   const fragment = document.createDocumentFragment();
   rowViews = ROWS.map((row) => {
     const element = buildRowElement(row);
+    const name = buildNameEntry(row);
+    namesColumn.appendChild(name);
     fragment.appendChild(element);
-    return { element, chunks: [], cells: [], shown: [], chunkShown: new Int32Array(0) };
+    return { element, name, chunks: [], cells: [], shown: [], chunkShown: new Int32Array(0) };
   });
-  rowsElement.appendChild(fragment);
+  rowsElement.append(namesColumn, fragment);
 }
 
 // Shows the grid now in `State.gridEls`: every category open, every group closed, scrolled to

@@ -218,11 +218,19 @@ test.describe('toolbar dropdowns', () => {
 test.describe('collapsing and expanding rows', () => {
   test.use({ viewport: { width: 1700, height: 1400 } });
 
-  // Displayed row labels, top to bottom.
-  const shownLabels = (page) => page.evaluate(() => [...document.querySelectorAll('#rows .grid-row:not(.hidden)')]
-    .map((row) => getRowLabel(Number(row.dataset.row))));
+  // Displayed row labels, top to bottom; the names column shows the same rows as the grid, each
+  // name at the height of its row.
+  const shownLabels = async (page) => {
+    const { rows, names } = await page.evaluate(() => {
+      const shown = (selector) => [...document.querySelectorAll(selector)]
+        .map((el) => [getRowLabel(Number(el.dataset.row)), Math.round(el.getBoundingClientRect().top)]);
+      return { rows: shown('#rows .grid-row:not(.hidden)'), names: shown('#rows .name-row:not(.hidden)') };
+    });
+    expect(names).toEqual(rows);
+    return rows.map(([label]) => label);
+  };
   const clickName = (page, label) => page.evaluate((rowLabel) => {
-    document.querySelector(`#rows .grid-row[data-row="${findRowByLabel(rowLabel)}"] .name-cell`).click();
+    document.querySelector(`#rows .name-row[data-row="${findRowByLabel(rowLabel)}"] .name-cell`).click();
   }, label);
 
   test('category headers and group rows toggle their rows', async ({ page }) => {
@@ -262,7 +270,7 @@ test.describe('collapsing and expanding rows', () => {
     expect(shown).toContain('Module 7 - Right Side');
     expect(shown).not.toContain('Light 1');
     expect(await page.evaluate(() => document.querySelector(
-      `#rows .grid-row[data-row="${findRowByLabel('Module 3')}"]`).classList.contains('open'))).toBe(true);
+      `#rows .name-row[data-row="${findRowByLabel('Module 3')}"]`).classList.contains('open'))).toBe(true);
     await page.locator('body').press('Shift+ArrowUp');
     shown = await shownLabels(page);
     expect(shown).not.toContain('Module 1 - Left Side');
