@@ -162,6 +162,11 @@ function setTime(t) {
   }
 }
 
+function getPlaybackRate() {
+  const rate = player?.playbackRate;
+  return Number.isFinite(rate) && rate > 0 ? rate : 1;
+}
+
 function getDuration() {
   if (decoded !== null) return decoded.duration;
   const d = player?.duration;
@@ -227,6 +232,7 @@ export const AudioMod = {
   setTime,
   getDuration,
   setPlaybackRate,
+  getPlaybackRate,
   preview2s,
   stopPreview,
   getAudioAsBase64,

@@ -19,6 +19,7 @@ import {
 import { buildPlaybackMap, liveEntry } from './playback-map.js';
 import { gridPlaybackSource } from './playback-source.js';
 import { createLoopState, loopedTime } from './loop-regions.js';
+import { createPlayerClock } from './player-clock.js';
 import { forgetPreviewPause, seekTo, setTimeEditable, showTime } from './transport.js';
 
 export const MAP_BUILD_DELAY_MS = 750;
@@ -31,6 +32,7 @@ const PLAY_LOOK = { playing: { label: '⏸ Pause', icon: 'images/pause.png' }, s
 export const LoopState = createLoopState();
 
 const scheduler = createColumnScheduler();
+const drawClock = createPlayerClock();
 const lastSentLighting = new Map();
 let phase = 'stopped'; // 'stopped' | 'starting' | 'playing'
 let runId = 0;
@@ -63,7 +65,7 @@ export function setAudioSyncOffset(offset) {
   audioSyncOffset = Number.isFinite(value) ? Math.max(-AUDIO_SYNC_LIMIT_SEC, Math.min(AUDIO_SYNC_LIMIT_SEC, value)) : 0;
 }
 
-// Runs `observer({ audioTime, drawnTime })` after every drawn frame (used by measurements).
+// Runs `observer({ audioTime, drawnTime, nowMs })` after every drawn frame (used by measurements).
 export function onPlaybackFrame(observer) {
   frameObservers.push(observer);
   return () => frameObservers.splice(frameObservers.indexOf(observer), 1);
@@ -127,6 +129,7 @@ function loopAdjustedTime() {
     if (phase === 'playing') for (const column of scheduler.dueThrough(lastColumn)) handleColumn(column);
     AudioMod.setTime(time);
     scheduler.beginAt(time);
+    drawClock.reset();
     lastSentLighting.clear();
   }
   return time;
@@ -182,18 +185,21 @@ function frame() {
     return;
   }
   const t = loopAdjustedTime();
-  // Once the map is ready (no grid access), columns reached between ticks go out with the
-  // frame that reaches them, so the fountain trails the song by a frame rather than a tick.
-  if (playbackMap !== null) sendDueColumns(t);
-  const drawnTime = t + audioSyncOffset;
+  // Columns reached between ticks go out with the frame that reaches them (from the map once
+  // it is ready, generated on the spot before), so the fountain trails the song by a frame
+  // rather than a tick.
+  sendDueColumns(t);
+  const nowMs = performance.now();
+  const drawnTime = drawClock.read(t, nowMs, AudioMod.getPlaybackRate()) + audioSyncOffset;
   followPlayback(drawnTime);
   showTime(t);
-  for (const observer of frameObservers) observer({ audioTime: t, drawnTime });
+  for (const observer of frameObservers) observer({ audioTime: t, drawnTime, nowMs });
   frameRequest = requestAnimationFrame(frame);
 }
 
 export function startLoop() {
   ScrollSync.resetSkip();
+  drawClock.reset();
   if (frameRequest === null) frameRequest = requestAnimationFrame(frame);
 }
 

@@ -28,7 +28,10 @@ const gridColumns = () => gridColumnCount(State.totalCols);
 
 export function showTime(t) {
   const label = element('timeLabel');
-  if (label && document.activeElement !== label) label.textContent = fmt(t);
+  if (!label || document.activeElement === label) return;
+  // Rewriting an unchanged text still costs a repaint on every playback frame.
+  const text = fmt(t);
+  if (label.textContent !== text) label.textContent = text;
 }
 
 export function showTotalTime(durationSec) {
