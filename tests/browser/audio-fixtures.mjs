@@ -13,12 +13,37 @@ export function audioFixture(name) {
   return path;
 }
 
-// Opens the page without its splash and loads a song through the page's file chooser.
-export async function openPageWithSong(page, fixtureName) {
+// Opens the page without its splash and loads the song at `path` through the page's file chooser.
+export async function openPageWithSongAt(page, path) {
   await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
   await page.goto('index.html');
   await page.waitForFunction(() => window.AudioMod !== undefined && document.getElementById('ticks')?.dataset.originX !== undefined);
-  await page.setInputFiles('#fileInput', audioFixture(fixtureName));
-  await page.locator('#messageModal').waitFor({ state: 'visible' });
+  await page.setInputFiles('#fileInput', path);
+  await page.locator('#messageModal').waitFor({ state: 'visible', timeout: 20000 });
   await page.locator('#messageModalButtons button').first().click();
+}
+
+// The same with one of the generated fixtures.
+export async function openPageWithSong(page, fixtureName) {
+  await openPageWithSongAt(page, audioFixture(fixtureName));
+}
+
+// A water level in every column of one row, so every played column has a command; and a
+// recorder of the played columns (`window.playedColumns`) and of every bus record's type
+// (`window.busRecords`).
+export async function fillEveryColumnAndRecord(page) {
+  await page.evaluate(async () => {
+    const { findRowByLabel } = await import('./document/grid-rows.js');
+    const { invalidateCaches } = await import('./document/command-cache.js');
+    const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
+    for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
+    invalidateCaches(0);
+    window.playedColumns = [];
+    window.busRecords = [];
+    window.addEventListener('message', (event) => {
+      const record = event.data;
+      if (record?.type === 'ctl_commands' && record.data?.isPlayback) window.playedColumns.push(record.data.column);
+      if (record?.type) window.busRecords.push(record.type);
+    });
+  });
 }

@@ -1,28 +1,9 @@
 // Playback and transport in browser mode with generated songs: loading, the column commands
 // sent while playing, loops, the end of the song, rates, seeks and the refusals.
 import { test, expect } from '@playwright/test';
-import { audioFixture, openPageWithSong } from './audio-fixtures.mjs';
+import { audioFixture, fillEveryColumnAndRecord, openPageWithSong } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1000 } });
-
-// A water level in every column of one row, so every played column has a command; and a
-// recorder of the played columns.
-async function fillEveryColumnAndRecord(page) {
-  await page.evaluate(async () => {
-    const { findRowByLabel } = await import('./document/grid-rows.js');
-    const { invalidateCaches } = await import('./document/command-cache.js');
-    const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
-    for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
-    invalidateCaches(0);
-    window.playedColumns = [];
-    window.busRecords = [];
-    window.addEventListener('message', (event) => {
-      const record = event.data;
-      if (record?.type === 'ctl_commands' && record.data?.isPlayback) window.playedColumns.push(record.data.column);
-      if (record?.type) window.busRecords.push(record.type);
-    });
-  });
-}
 
 const playerTime = (page) => page.evaluate(() => AudioMod.getTime());
 const isPlaying = (page) => page.evaluate(() => State.isPlaying);
