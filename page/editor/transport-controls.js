@@ -95,8 +95,10 @@ export function toggleSkipMenu(storage, direction, event) {
     menu.append(item);
   }
   document.body.append(menu);
+  // A click on the menu's own button is left to the button: a second Shift+click closes the
+  // menu there, and closing it here first would make that click open it again.
   const closeOnOutsideClick = (clickEvent) => {
-    if (!menu.contains(clickEvent.target)) closeSkipMenu();
+    if (!menu.contains(clickEvent.target) && !button.contains(clickEvent.target)) closeSkipMenu();
   };
   openMenu = { element: menu, direction, closeOnOutsideClick, listenTimer: null };
   openMenu.listenTimer = setTimeout(() => document.addEventListener('click', closeOnOutsideClick, true), 100);
