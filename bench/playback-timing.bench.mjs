@@ -4,7 +4,11 @@
 //    time reached it its "ctl_commands" arrived — median and maximum (goal: median under
 //    50 ms, none over 100 ms), with missing and duplicated columns counted (goal: none);
 //  - playhead drift: |drawn playhead time − audio time| per frame, 99th percentile (goal
-//    under 17 ms).
+//    under 17 ms). The audio time of a frame is found in hindsight: interpolated on the wall
+//    clock between the frames at which the player's time last changed and next changed, so a
+//    player whose time moves in coarse steps is not taken at its word. Also printed: the frame
+//    interval, and how far the playhead on screen has fallen behind the song by the time the
+//    next frame replaces it (what a slow frame rate costs).
 import { execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { withBrowserPage } from './lib/browser-page.mjs';
@@ -13,6 +17,32 @@ const fixtures = resolve('tests/fixtures/audio');
 execFileSync(resolve('scripts/make-audio-fixtures'), [fixtures], { stdio: 'ignore' });
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+
+// The player's time at each frame in hindsight: between two frames at which the player's time
+// changed, it is interpolated on the wall clock.
+function hindsightAudioTimes(frames) {
+  const changes = frames.filter((f, i) => i === 0 || f.audioTime !== frames[i - 1].audioTime);
+  let next = 0;
+  return frames.map((f) => {
+    while (next < changes.length - 1 && changes[next + 1].nowMs <= f.nowMs) next += 1;
+    const from = changes[next];
+    const to = changes[next + 1];
+    if (to === undefined || to.nowMs === from.nowMs) return from.audioTime;
+    return from.audioTime + ((f.nowMs - from.nowMs) / (to.nowMs - from.nowMs)) * (to.audioTime - from.audioTime);
+  });
+}
+
+function reportDrift(allFrames) {
+  // The first second (the player settling after its start) is left out.
+  const frames = allFrames.filter((f) => f.audioTime >= 1);
+  const audio = hindsightAudioTimes(frames);
+  const drift = frames.map((f, i) => Math.abs(f.drawn - audio[i]) * 1000).sort((a, b) => a - b);
+  const intervals = frames.slice(1).map((f, i) => f.nowMs - frames[i].nowMs).sort((a, b) => a - b);
+  const behind = frames.slice(1).map((f, i) => Math.abs(frames[i].drawn - audio[i + 1]) * 1000).sort((a, b) => a - b);
+  console.log(`playhead drift over ${drift.length} frames: p99 ${percentile(drift, 0.99).toFixed(1)} ms, median ${percentile(drift, 0.5).toFixed(1)} ms`);
+  console.log(`frame interval: median ${percentile(intervals, 0.5).toFixed(1)} ms, p99 ${percentile(intervals, 0.99).toFixed(1)} ms; `
+    + `playhead on screen behind the song when replaced: median ${percentile(behind, 0.5).toFixed(1)} ms, p99 ${percentile(behind, 0.99).toFixed(1)} ms`);
+}
 
 async function loadSong(page, name) {
   await page.waitForFunction(() => window.AudioMod !== undefined);
@@ -38,7 +68,7 @@ await withBrowserPage({}, async (page) => {
     const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
     for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
     invalidateCaches(0);
-    window.bench = { deliveries: [], drift: [], ended: false };
+    window.bench = { deliveries: [], frames: [], ended: false };
     window.addEventListener('message', (event) => {
       const record = event.data;
       if (record?.type === 'ctl_commands' && record.data?.isPlayback && !window.bench.ended) {
@@ -46,21 +76,19 @@ await withBrowserPage({}, async (page) => {
       }
       if (record?.type === 'audio_ended') window.bench.ended = true;
     });
+    // Each drawn frame: when, the player's time then, and where the playhead was put.
+    const { onPlaybackFrame } = await import('./editor/playback.js');
     const playhead = document.getElementById('phWave');
-    const sample = () => {
+    onPlaybackFrame(({ audioTime, nowMs }) => {
       if (window.bench.ended) return;
-      if (State.isPlaying) {
-        const x = Number(/translateX\(([-\d.]+)px\)/.exec(playhead.style.transform)?.[1]) - 140;
-        window.bench.drift.push(Math.abs(x / 200 - AudioMod.getTime()) * 1000);
-      }
-      requestAnimationFrame(sample);
-    };
-    requestAnimationFrame(sample);
+      const drawn = (Number(/translateX\(([-\d.]+)px\)/.exec(playhead.style.transform)?.[1]) - 140) / 200;
+      window.bench.frames.push({ nowMs, audioTime, drawn });
+    });
   });
   await page.keyboard.press('Space');
   await page.waitForFunction(() => window.bench.ended, null, { timeout: 90000, polling: 500 });
   await page.keyboard.press('Space');
-  const { deliveries, drift, columns } = await page.evaluate(() => ({ ...window.bench, columns: State.gridEls[0].length }));
+  const { deliveries, frames, columns } = await page.evaluate(() => ({ ...window.bench, columns: State.gridEls[0].length }));
 
   const delays = [];
   const seen = new Map();
@@ -72,9 +100,9 @@ await withBrowserPage({}, async (page) => {
   delays.sort((a, b) => a - b);
   const missing = Array.from({ length: columns }, (_, col) => col).filter((col) => !seen.has(col)).length;
   const duplicated = [...seen.values()].filter((count) => count > 1).length;
+  const late = deliveries.filter(({ column, audioTime }) => column > 0 && (audioTime - column / 10) * 1000 > 100).map(({ column }) => column);
   console.log(`column commands over 60 s: ${deliveries.length} deliveries, median delay ${percentile(delays, 0.5).toFixed(1)} ms, `
-    + `max ${delays[delays.length - 1].toFixed(1)} ms, over 100 ms: ${delays.filter((d) => d > 100).length}, `
+    + `max ${delays[delays.length - 1].toFixed(1)} ms, over 100 ms: ${late.length}${late.length ? ` (columns ${late.slice(0, 10).join(', ')})` : ''}, `
     + `missing ${missing}, duplicated ${duplicated}`);
-  drift.sort((a, b) => a - b);
-  console.log(`playhead drift over ${drift.length} frames: p99 ${percentile(drift, 0.99).toFixed(1)} ms, median ${percentile(drift, 0.5).toFixed(1)} ms`);
+  reportDrift(frames);
 });
