@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { DesktopSession } from './desktop-session.mjs';
+import { chooseInOpenDialog } from './open-dialog.mjs';
 
 let session;
 let scratch;
@@ -17,13 +18,6 @@ function fixture(name) {
   const folder = resolve('tests/fixtures/audio');
   execFileSync(resolve('scripts/make-audio-fixtures'), [folder], { stdio: 'ignore' });
   return join(folder, name);
-}
-
-// Answers the native open dialog: types the path into its file name field and presses Enter.
-async function chooseInOpenDialog(path) {
-  await new Promise((done) => setTimeout(done, 1200));
-  execFileSync('xdotool', ['type', '--delay', '10', path]);
-  execFileSync('xdotool', ['key', 'Return']);
 }
 
 // Playback needs a user gesture in the web view, as a key press gives.
