@@ -10,9 +10,11 @@ import { startServer } from '../scripts/serve.mjs';
 
 const BUILD_RUNS = 7;
 const SCROLL_RUNS = [
-  // [name, pixels per frame]
-  ['fast scrub (60 columns per frame)', 1200],
-  ['steady scroll (10 columns per frame)', 200],
+  // [name, pixels per frame, simulator panel shown]
+  ['fast scrub (60 columns per frame)', 1200, true],
+  ['steady scroll (10 columns per frame)', 200, true],
+  // The simulator draws every frame too; without it the frame intervals show the grid's share.
+  ['steady scroll, simulator panel hidden', 200, false],
 ];
 const SONG_SECONDS = 3600;
 
@@ -124,7 +126,10 @@ try {
   line('model + view to first paint', 'firstPaintMs');
   console.log('  (goal: first paint of the grid view < 200 ms)');
 
-  for (const [name, step] of SCROLL_RUNS) {
+  for (const [name, step, simulatorShown] of SCROLL_RUNS) {
+    await page.evaluate((shown) => {
+      document.getElementById('simulatorContainer').style.display = shown ? '' : 'none';
+    }, simulatorShown);
     const { viewWork, pageWork, intervals, cellElements } = await measureScroll(page, step);
     const dropped = intervals.filter((interval) => interval > 1.5 * median(intervals)).length;
     const figures = (values) => `median ${ms(median(values))}, p99 ${ms(percentile(values, 99))}, max ${ms(Math.max(...values))}`;
