@@ -48,10 +48,24 @@ export class DropRaster {
     const inverseLengthSq = lengthSq > 0 ? 1 / lengthSq : 0;
     const reachSq = reach * reach;
     const opaqueColour = (b << 16) | (g << 8) | r;
+    // On each row only pixels within reach of the segment's line can be touched; for a slanted
+    // streak that is a short run of its box, found from |cx·dy − cy·dx| < reach·length.
+    const slanted = dx !== 0 && dy !== 0;
+    const bandHalf = reach * Math.sqrt(lengthSq);
+    const inverseDy = slanted ? 1 / dy : 0;
     for (let py = top; py <= bottom; py++) {
       const cy = py + 0.5 - y0;
-      let index = py * this.width + left;
-      for (let px = left; px <= right; px++, index++) {
+      let rowLeft = left;
+      let rowRight = right;
+      if (slanted) {
+        const a = (cy * dx - bandHalf) * inverseDy + x0 - 0.5;
+        const b2 = (cy * dx + bandHalf) * inverseDy + x0 - 0.5;
+        // One pixel of margin either side keeps rounding from dropping an edge pixel.
+        rowLeft = Math.max(left, Math.floor(a < b2 ? a : b2));
+        rowRight = Math.min(right, Math.ceil(a < b2 ? b2 : a));
+      }
+      let index = py * this.width + rowLeft;
+      for (let px = rowLeft; px <= rowRight; px++, index++) {
         const cx = px + 0.5 - x0;
         // Distance from the pixel centre to the segment gives its coverage.
         let t = (cx * dx + cy * dy) * inverseLengthSq;

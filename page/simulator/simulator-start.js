@@ -48,6 +48,7 @@ function start() {
   const resize = () => {
     SimulatorCore.sizeSurface();
     engine.resize();
+    renderer.invalidate();
   };
   resize();
   engine.applyLevels();

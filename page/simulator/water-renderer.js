@@ -91,12 +91,25 @@ export function createWaterRenderer(core, engine) {
     previousBottom = raster.bottom;
     if (bottom < top) return;
     layerCtx.putImageData(image, 0, 0, 0, top, layer.width, bottom - top + 1);
-    ctx.drawImage(layer, 0, 0, engine.geometry.width, engine.geometry.height);
+    if (raster.bottom < raster.top) return;
+    // Only the rows painted this frame hold drops; one transparent row either side keeps the
+    // scaled edges the same as drawing the whole layer.
+    const from = Math.max(0, raster.top - 1);
+    const to = Math.min(layer.height, raster.bottom + 2);
+    const scale = engine.geometry.height / layer.height;
+    ctx.drawImage(layer, 0, from, layer.width, to - from, 0, from * scale, engine.geometry.width, (to - from) * scale);
   }
+
+  // True while the canvas shows the bare background of the current size and no drops: an idle
+  // fountain then needs no drawing at all until drops appear or the surface is resized.
+  let showsBareBackground = false;
 
   function draw() {
     const ctx = core.simCtx;
     if (!core.simCanvas || !ctx || !engine.geometry) return;
+    const idle = engine.pools.module.activeCount === 0 && raster.bottom < raster.top;
+    if (idle && showsBareBackground) return;
+    showsBareBackground = idle;
     const { width, height } = engine.geometry;
     if (core.isPopup) {
       ctx.clearRect(0, 0, width, height);
@@ -112,5 +125,10 @@ export function createWaterRenderer(core, engine) {
     compositeDrops(ctx);
   }
 
-  return { draw };
+  // Resizing the canvas wipes it: the next frame is drawn whatever it holds.
+  function invalidate() {
+    showsBareBackground = false;
+  }
+
+  return { draw, invalidate };
 }

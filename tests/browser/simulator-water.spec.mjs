@@ -63,6 +63,36 @@ test.describe('fountain simulator', () => {
     expect(after).toEqual(WATER_CONTROLS.map(() => 0));
   });
 
+  test('an idle fountain is not redrawn; water and a resize of the surface draw it again', async ({ page }) => {
+    await open(page);
+    // Counts the background fills the canvas receives over 20 frames.
+    const fillsOverFrames = () => page.evaluate(async () => {
+      const ctx = document.getElementById('waterCanvas').getContext('2d');
+      const fillRect = ctx.fillRect;
+      let fills = 0;
+      ctx.fillRect = (...args) => {
+        fills += 1;
+        fillRect.apply(ctx, args);
+      };
+      for (let frame = 0; frame < 20; frame++) await new Promise((resolve) => requestAnimationFrame(resolve));
+      delete ctx.fillRect;
+      return fills;
+    });
+    const topLeftPixel = () => page.evaluate(() => [
+      ...document.getElementById('waterCanvas').getContext('2d').getImageData(2, 2, 1, 1).data,
+    ]);
+    expect(await fillsOverFrames()).toBe(0);
+    const background = await topLeftPixel();
+    expect(background.slice(0, 3)).not.toEqual([0, 0, 0]);
+
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    expect(await topLeftPixel()).toEqual(background);
+
+    await sendCommands(page, ['001-021']);
+    await expect.poll(fillsOverFrames, { timeout: 5000 }).toBe(20);
+  });
+
   test('the surface is 1600 × 450 logical pixels backed at the device pixel ratio', async ({ page }) => {
     await open(page);
     const surface = await page.evaluate(() => {
