@@ -71,7 +71,7 @@ test.describe('rendering a column for the simulator', () => {
     await buildShow(page);
     const marked = (col) => page.evaluate((column) => {
       window.renderToColumn(column);
-      return [...document.querySelectorAll('.grid-row.water-active .name-cell')].map((name) => name.textContent);
+      return [...document.querySelectorAll('.name-row.water-active .name-cell')].map((name) => name.textContent);
     }, col);
     expect(await marked(7000)).toEqual(['Ring 3 -> A']);
     expect(await marked(8500)).toEqual([]);

@@ -94,8 +94,11 @@ test('an open dialog keeps the keys to itself', async ({ page }) => {
     customConfirm('Really?');
   });
   await expect(page.locator('#messageModal')).toBeVisible();
-  await page.locator('body').press('s');
-  await page.locator('body').press('Space');
+  // Once the dialog has put the focus on its first button, Space would press that button, as
+  // in any dialog; letters must still not reach the editor.
+  await expect(page.locator('#messageModal button').first()).toBeFocused();
+  await page.keyboard.press('s');
+  await page.keyboard.press('p');
   expect(await ran(page)).toEqual([]);
   await page.keyboard.press('Escape');
   await expect(page.locator('#messageModal')).toBeHidden();

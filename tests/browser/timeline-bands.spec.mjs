@@ -159,7 +159,7 @@ test.describe('playheads', () => {
       return { seen, width: document.getElementById('waveBand').clientWidth };
     });
     // The view eases after the playhead, so it rides a few pixels beyond the target distance.
-    const ride = Math.max(80, offsets.width - 1200);
+    const ride = Math.max(80, offsets.width - Math.min(1200, 0.75 * offsets.width));
     expect(offsets.seen[0]).toBe(140);
     for (const offset of offsets.seen.slice(2)) {
       expect(offset - ride).toBeGreaterThanOrEqual(0);

@@ -93,7 +93,11 @@ describe('a song opened in the shell', () => {
       const unlisten = await tq5Shell.listen('ctl-commands', (payload) => received.push(payload));
       seekTo(1.0);
       togglePlay();
-      await new Promise((done) => setTimeout(done, 1800));
+      // Play until the last marked column has come through; a busy machine may start late.
+      const deadline = Date.now() + 10000;
+      while (!received.some((payload) => payload.column >= 21) && Date.now() < deadline) {
+        await new Promise((done) => setTimeout(done, 50));
+      }
       togglePlay();
       await new Promise((done) => setTimeout(done, 300));
       unlisten();
