@@ -47,16 +47,10 @@ export function storedSkipSeconds(storage, direction) {
   }
 }
 
-// Shows the skip amounts on their buttons ("-10s", "+10s") and tooltips.
+// Shows the skip amounts on their buttons ("-10s", "+10s"); the tooltips keep their fixed texts.
 export function showSkipAmounts(storage) {
-  const back = storedSkipSeconds(storage, 'back');
-  const forward = storedSkipSeconds(storage, 'forward');
-  const backButton = document.getElementById('backVar');
-  const forwardButton = document.getElementById('fwdVar');
-  backButton.textContent = `-${back}s`;
-  backButton.title = `Back ${back}s`;
-  forwardButton.textContent = `+${forward}s`;
-  forwardButton.title = `Forward ${forward}s`;
+  document.getElementById('backVar').textContent = `-${storedSkipSeconds(storage, 'back')}s`;
+  document.getElementById('fwdVar').textContent = `+${storedSkipSeconds(storage, 'forward')}s`;
 }
 
 function wireOpenButton() {

@@ -48,6 +48,9 @@ test.describe('skip amounts', () => {
     await page.reload();
     await expect(page.locator('#backVar')).toHaveText('-30s');
     await expect(page.locator('#fwdVar')).toHaveText('+15s');
+    // The tooltips keep their fixed texts whatever amount is chosen.
+    await expect(page.locator('#backVar')).toHaveAttribute('title', 'Back 10s');
+    await expect(page.locator('#fwdVar')).toHaveAttribute('title', 'Forward 10s');
   });
 });
 
