@@ -1,16 +1,14 @@
-// The audio fixtures of the browser tests, made by scripts/make-audio-fixtures when missing.
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+// The audio fixtures of the browser tests, made once by scripts/make-audio-fixtures before the
+// tests start (global-setup.mjs).
 import { resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const folder = resolve(root, 'tests/fixtures/audio');
+export const AUDIO_FIXTURE_FOLDER = resolve(root, 'tests/fixtures/audio');
+export const MAKE_AUDIO_FIXTURES = resolve(root, 'scripts/make-audio-fixtures');
 
 export function audioFixture(name) {
-  const path = resolve(folder, name);
-  if (!existsSync(path)) execFileSync(resolve(root, 'scripts/make-audio-fixtures'), [folder], { stdio: 'ignore' });
-  return path;
+  return resolve(AUDIO_FIXTURE_FOLDER, name);
 }
 
 // Opens the page without its splash and loads the song at `path` through the page's file chooser.

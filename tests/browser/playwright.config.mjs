@@ -6,6 +6,7 @@ const port = Number(process.env.TQ5_BROWSER_TEST_PORT || 41731);
 export default defineConfig({
   testDir: '.',
   testMatch: '*.spec.mjs',
+  globalSetup: './global-setup.mjs',
   fullyParallel: true,
   workers: 2,
   reporter: 'list',
