@@ -1,5 +1,7 @@
 // The shortcuts dialog: five headed lists of the editor's keys and gestures. Each line is
 // [bold key part or null, rest of the line].
+import { createModalBox, createModalButton } from '../frame/modal-box.js';
+
 const SHORTCUT_SECTIONS = [
   ['Grid Functions', [
     ['Space', '= Play/Pause (when not typing)'],
@@ -62,16 +64,7 @@ function buildLine([bold, rest]) {
 }
 
 function buildDialog(close) {
-  const backdrop = document.createElement('div');
-  backdrop.id = DIALOG_ID;
-  backdrop.className = 'modal-backdrop';
-  const box = document.createElement('div');
-  box.className = 'shortcuts-box';
-  box.setAttribute('role', 'dialog');
-  box.setAttribute('aria-modal', 'true');
-  const title = document.createElement('h2');
-  title.textContent = 'Keyboard Shortcuts';
-  box.appendChild(title);
+  const { backdrop, box } = createModalBox({ id: DIALOG_ID, boxClass: 'shortcuts-box', title: 'Keyboard Shortcuts' });
   for (const [heading, lines] of SHORTCUT_SECTIONS) {
     const head = document.createElement('h3');
     head.textContent = heading;
@@ -79,16 +72,11 @@ function buildDialog(close) {
     list.append(...lines.map(buildLine));
     box.append(head, list);
   }
-  const ok = document.createElement('button');
-  ok.type = 'button';
-  ok.className = 'modal-btn primary';
-  ok.textContent = 'OK';
-  ok.addEventListener('click', close);
+  const ok = createModalButton('OK', true, close);
   const buttons = document.createElement('div');
   buttons.className = 'shortcuts-buttons';
   buttons.appendChild(ok);
   box.appendChild(buttons);
-  backdrop.appendChild(box);
   backdrop.addEventListener('click', (event) => {
     if (event.target === backdrop) close();
   });

@@ -5,6 +5,7 @@ import { historyEntries, undo, entryListItem, setUndoDialogOpener } from '../doc
 import { addCellChangeRefresher } from '../document/edit-effects.js';
 import { refreshColumns } from './grid-view.js';
 import { setEditorAction } from './editor-actions.js';
+import { createModalBox, createModalButton } from '../frame/modal-box.js';
 
 export const UNDO_DIALOG_ID = 'undoHistoryDialog';
 const EMPTY_TEXT = 'No actions to undo';
@@ -42,16 +43,7 @@ function buildItem(entry, position, pick) {
 }
 
 function buildDialog(close, pick) {
-  const backdrop = document.createElement('div');
-  backdrop.id = UNDO_DIALOG_ID;
-  backdrop.className = 'modal-backdrop';
-  const box = document.createElement('div');
-  box.className = 'undo-dialog';
-  box.setAttribute('role', 'dialog');
-  box.setAttribute('aria-modal', 'true');
-  const title = document.createElement('h2');
-  title.textContent = 'Undo History';
-  box.appendChild(title);
+  const { backdrop, box } = createModalBox({ id: UNDO_DIALOG_ID, boxClass: 'undo-dialog', title: 'Undo History' });
 
   const newestFirst = historyEntries().reverse();
   if (newestFirst.length === 0) {
@@ -70,14 +62,9 @@ function buildDialog(close, pick) {
   footer.className = 'undo-footer';
   const hint = document.createElement('span');
   hint.textContent = FOOTER_TEXT;
-  const cancel = document.createElement('button');
-  cancel.type = 'button';
-  cancel.className = 'modal-btn secondary';
-  cancel.textContent = 'Cancel';
-  cancel.addEventListener('click', close);
+  const cancel = createModalButton('Cancel', false, close);
   footer.append(hint, cancel);
   box.appendChild(footer);
-  backdrop.appendChild(box);
   return { backdrop, cancel };
 }
 

@@ -3,6 +3,7 @@
 // their turn, so no message is lost and every caller gets its answer.
 
 import { publishPageWide } from './page-wide.js';
+import { createModalButton } from './modal-box.js';
 
 const FOCUS_DELAY_MS = 100;
 const CANCEL_TEXT = 'Cancel';
@@ -17,16 +18,9 @@ const elements = () => ({
 let queue = Promise.resolve();
 
 function buildButtons(container, labels, answer) {
-  container.replaceChildren();
-  return labels.map((label, index) => {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = label;
-    button.className = index === 0 ? 'modal-btn primary' : 'modal-btn secondary';
-    button.addEventListener('click', () => answer(label));
-    container.appendChild(button);
-    return button;
-  });
+  const buttons = labels.map((label, index) => createModalButton(label, index === 0, () => answer(label)));
+  container.replaceChildren(...buttons);
+  return buttons;
 }
 
 // Escape answers "Cancel" when the dialog offers it, or the single button of a plain message.
