@@ -7,6 +7,9 @@ import { DropRaster } from './drop-raster.js';
 
 const MAX_STREAK = 8;
 const SPEED_PER_STREAK_PX = 100;
+// The background keeps at most 20 % of what was below it: after 4 layers an 8-bit channel
+// keeps less than half a step, so the canvas is the bare background again.
+const FRAMES_TO_FADE = 4;
 
 export function createWaterRenderer(core, engine) {
   const lightFrame = createLightFrame();
@@ -100,16 +103,17 @@ export function createWaterRenderer(core, engine) {
     ctx.drawImage(layer, 0, from, layer.width, to - from, 0, from * scale, engine.geometry.width, (to - from) * scale);
   }
 
-  // True while the canvas shows the bare background of the current size and no drops: an idle
-  // fountain then needs no drawing at all until drops appear or the surface is resized.
-  let showsBareBackground = false;
+  // Frames drawn without drops since drops were last drawn or the surface was resized. The
+  // background is laid over the previous frame partly transparent, so the last drops fade over
+  // a few such frames; once they are gone an idle fountain needs no drawing at all.
+  let idleFramesDrawn = 0;
 
   function draw() {
     const ctx = core.simCtx;
     if (!core.simCanvas || !ctx || !engine.geometry) return;
     const idle = engine.pools.module.activeCount === 0 && raster.bottom < raster.top;
-    if (idle && showsBareBackground) return;
-    showsBareBackground = idle;
+    if (idle && idleFramesDrawn >= FRAMES_TO_FADE) return;
+    idleFramesDrawn = idle ? idleFramesDrawn + 1 : 0;
     const { width, height } = engine.geometry;
     if (core.isPopup) {
       ctx.clearRect(0, 0, width, height);
@@ -127,7 +131,7 @@ export function createWaterRenderer(core, engine) {
 
   // Resizing the canvas wipes it: the next frame is drawn whatever it holds.
   function invalidate() {
-    showsBareBackground = false;
+    idleFramesDrawn = 0;
   }
 
   return { draw, invalidate };
