@@ -53,6 +53,8 @@ function start() {
   resize();
   engine.applyLevels();
   watchSurfaceSize(resize);
+  // A restored context starts blank: an idle fountain must be drawn again too.
+  SimulatorCore.simCanvas?.addEventListener('contextrestored', () => renderer.invalidate());
 
   const tick = (now) => {
     engine.frame(now);

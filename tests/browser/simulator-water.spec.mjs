@@ -81,12 +81,30 @@ test.describe('fountain simulator', () => {
     const topLeftPixel = () => page.evaluate(() => [
       ...document.getElementById('waterCanvas').getContext('2d').getImageData(2, 2, 1, 1).data,
     ]);
-    expect(await fillsOverFrames()).toBe(0);
+    // Start-up may size the surface once more; after that the idle fountain stays undrawn.
+    await expect.poll(fillsOverFrames, { timeout: 5000 }).toBe(0);
     const background = await topLeftPixel();
     expect(background.slice(0, 3)).not.toEqual([0, 0, 0]);
 
+    const twoFrames = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await twoFrames();
+    expect(await topLeftPixel()).toEqual(background);
+
+    // A context that comes back blank is drawn again although the fountain is idle.
+    await expect.poll(fillsOverFrames, { timeout: 5000 }).toBe(0);
+    await page.evaluate(() => {
+      const canvas = document.getElementById('waterCanvas');
+      const ctx = canvas.getContext('2d');
+      ctx.save();
+      ctx.fillStyle = '#000000';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.restore();
+    });
+    await twoFrames();
+    expect((await topLeftPixel()).slice(0, 3)).toEqual([0, 0, 0]);
+    await page.evaluate(() => document.getElementById('waterCanvas').dispatchEvent(new Event('contextrestored')));
+    await twoFrames();
     expect(await topLeftPixel()).toEqual(background);
 
     await sendCommands(page, ['001-021']);
