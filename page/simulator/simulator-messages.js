@@ -30,7 +30,9 @@ export function allOffWaveRequest() {
   };
 }
 
-export function createMessageHandlers({ engine, ctl, post, log }) {
+// `controlPanels.setVisible(visible, hideAll)` shows or hides the simulator's optional control
+// panels, where a page has any.
+export function createMessageHandlers({ engine, ctl, post, log, controlPanels = { setVisible() {} } }) {
   const { controls } = engine;
 
   const handlers = {
@@ -103,6 +105,14 @@ export function createMessageHandlers({ engine, ctl, post, log }) {
 
     stop_playback() {
       post(allOffWaveRequest());
+    },
+
+    hide_controls(message) {
+      controlPanels.setVisible(false, Boolean(message.hideAll ?? message.data?.hideAll));
+    },
+
+    show_controls() {
+      controlPanels.setVisible(true, false);
     },
   };
 

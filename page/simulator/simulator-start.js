@@ -11,6 +11,14 @@ import { onBusMessage, postToPage } from '../frame/message-bus.js';
 
 const log = { debug: SimulatorCore.debugLog, error: (...args) => console.error(...args) };
 
+// The optional control panels of the simulator (elements with class "sim-control-panel"); the
+// main window has none, so hiding and showing them changes nothing there.
+const controlPanels = {
+  setVisible(visible) {
+    for (const panel of document.querySelectorAll('.sim-control-panel')) panel.hidden = !visible;
+  },
+};
+
 function readSetting(key) {
   try {
     return localStorage.getItem(key);
@@ -63,7 +71,7 @@ function start() {
   };
   requestAnimationFrame(tick);
 
-  const messages = createMessageHandlers({ engine, ctl: SimulatorCTL, post: postToPage, log });
+  const messages = createMessageHandlers({ engine, ctl: SimulatorCTL, post: postToPage, log, controlPanels });
   onBusMessage(messages.types, messages.handleMessage);
 
   installPanelHeight({

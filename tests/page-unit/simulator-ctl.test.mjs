@@ -381,4 +381,13 @@ describe('simulator messages', () => {
     send('reset_fountain');
     assert.equal(engine.controls.get('m1L'), '#000000');
   });
+
+  test('hide_controls and show_controls reach the optional control panels', () => {
+    const { send, messages, panelRequests } = makeSimulator();
+    send('hide_controls', undefined, { hideAll: true });
+    send('hide_controls', { hideAll: false });
+    send('show_controls');
+    messages.handleMessage({ type: 'hide_controls', target: 'parent' });
+    assert.deepEqual(panelRequests, [[false, true], [false, false], [true, false]]);
+  });
 });

@@ -13,7 +13,9 @@ export function makeSimulator({ baseSpawnRate } = {}) {
   const log = { debug: (...args) => logged.push(args.join(' ')), error: (...args) => logged.push(args.join(' ')) };
   const ctl = createSimulatorCTL(engine, log);
   const posted = [];
-  const messages = createMessageHandlers({ engine, ctl, post: (message) => posted.push(message), log });
+  const panelRequests = [];
+  const controlPanels = { setVisible: (visible, hideAll) => panelRequests.push([visible, hideAll]) };
+  const messages = createMessageHandlers({ engine, ctl, post: (message) => posted.push(message), log, controlPanels });
   const send = (type, data, extra = {}) => messages.handleMessage({ type, target: 'water', data, ...extra });
   // Runs the frame loop for `seconds` at a fixed step.
   const run = (seconds, dt = 1 / 60, onFrame = () => {}) => {
@@ -24,7 +26,7 @@ export function makeSimulator({ baseSpawnRate } = {}) {
       onFrame(engine);
     }
   };
-  return { engine, ctl, messages, send, posted, logged, clock, run };
+  return { engine, ctl, messages, send, posted, logged, clock, run, panelRequests };
 }
 
 // Random draws fixed at the middle of every range: jitter gives 0, rand(a, b) the midpoint.
