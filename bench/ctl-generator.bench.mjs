@@ -7,6 +7,7 @@
 //   ask for it), total ms.
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { median } from './lib/figures.mjs';
 
 const DURATION_SEC = 3600;
 const COLD_RUNS = 5;
@@ -88,7 +89,6 @@ async function measureGenerator(documentUrl, durationSec, coldRuns, cachedCalls,
   return { columns, cold, commandCount, cachedNs, sink, resolverMs, entryCount };
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => value.toFixed(1);
 
 function report(engine, result) {

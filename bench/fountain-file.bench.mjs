@@ -11,6 +11,7 @@ import { State, Grid, ROWS, CELL_MARK, addMark, setSongDuration, findRowByLabel 
 import { generateFountainData, loadFountainData, fountainText } from '../page/document/fountain-data.js';
 import { setCurrentAudioFile } from '../page/document/current-song.js';
 import { renderToColumn } from '../page/editor/render-to-column.js';
+import { median } from './lib/figures.mjs';
 
 globalThis.postMessage = () => {};
 const RUNS = 3;
@@ -56,7 +57,6 @@ function populate(durationSec) {
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function timeSaveAndLoad(minutes) {
   populate(minutes * 60);

@@ -3,6 +3,7 @@
 // web view). Prints figures; goals: build < 100 ms, heap < 100 MB.
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { median } from './lib/figures.mjs';
 
 const TOTAL_COLS = 36_002;
 const WARM_BUILDS = 5;
@@ -13,7 +14,6 @@ if (typeof globalThis.gc !== 'function') {
   process.exit(run.status ?? 1);
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(1);
 const ms = (value) => value.toFixed(1);
 

@@ -2,14 +2,11 @@
 // < 500 ms), the redraw when the bands scroll (goal < 4 ms), and the other waveform views.
 // Peaks are measured in Node and in Chromium (the engine family of the shell's web view), the
 // scroll redraw in Chromium on the real page. Prints figures; never fails on a time.
+import { summary } from './lib/figures.mjs';
 
 const SONG_SEC = 3600;
 const SAMPLE_RATE = 44100;
 const RUNS = 5;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ms = (value) => value.toFixed(2);
-const summary = (values) => `median ${ms(median(values))} ms (min ${ms(Math.min(...values))}, max ${ms(Math.max(...values))}, n=${values.length})`;
 
 // Runs in whatever engine loads it: builds an hour of a two-channel song with a synthetic
 // signal and times the song's figures from a fresh song object each run (nothing cached).

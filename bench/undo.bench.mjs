@@ -2,13 +2,11 @@
 // the single edit entry point, then its undo, with the command cache filled for every column.
 // Measured in Node (model only) and in Chromium on the real page (model and grid view).
 // Prints figures; never fails on a time.
+import { summary } from './lib/figures.mjs';
+
 const CELLS = 10_000;
 const SONG_SEC = 3600;
 const RUNS = 7;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ms = (value) => value.toFixed(2);
-const summary = (values) => `median ${ms(median(values))} ms (min ${ms(Math.min(...values))}, max ${ms(Math.max(...values))}, n=${values.length})`;
 
 // Runs in whatever engine loads it. `prefix` is where the page's modules are; `prepare` makes
 // the grid of the song (rebuilding the view too on the page). The edit paints 10,000 light
