@@ -158,34 +158,37 @@ test.describe('toolbar dropdowns', () => {
   test.use({ viewport: { width: 1700, height: 1200 } });
 
   test('open on hover, stay open when the pointer returns within 200 ms, close after it', async ({ page }) => {
+    // The close delay runs on Playwright's clock, paused once the editor is up: the list's
+    // time moves only by the amounts below, however slowly the machine runs.
+    await page.clock.install();
     await openEditor(page);
+    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 10_000);
     const dropdowns = [
       ['#undoMenuBtn', '#waveDropdown'],
       ['#audioMenuBtn', '#audioDropdown'],
       ['#editingMenuBtn', '#editingDropdown'],
       ['#playbackMenuBtn', '#playbackDropdown'],
     ];
+    // [pointer event and where, ms the clock then runs, list open after it]
+    const steps = [
+      [['mouseleave', 'button'], 199, true],
+      [['mouseenter', 'list'], 1000, true], // came back in time: open well past the delay
+      [['mouseleave', 'list'], 199, true],
+      [null, 1, false], // gone for 200 ms: closed
+    ];
     for (const [button, list] of dropdowns) {
       await page.hover(button);
       await expect(page.locator(list)).toBeVisible();
-      const timeline = await page.evaluate(async ([buttonSelector, listSelector]) => {
-        const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-        const buttonEl = document.querySelector(buttonSelector);
-        const listEl = document.querySelector(listSelector);
-        const isOpen = () => getComputedStyle(listEl).display !== 'none';
-        const seen = [];
-        buttonEl.dispatchEvent(new MouseEvent('mouseleave'));
-        await wait(120);
-        seen.push(isOpen()); // 120 ms after leaving: still open
-        listEl.dispatchEvent(new MouseEvent('mouseenter'));
-        await wait(300);
-        seen.push(isOpen()); // came back in time: open well past the delay
-        listEl.dispatchEvent(new MouseEvent('mouseleave'));
-        await wait(320);
-        seen.push(isOpen()); // gone for more than 200 ms: closed
-        return seen;
-      }, [button, list]);
-      expect(timeline, list).toEqual([true, true, false]);
+      for (const [event, ms, open] of steps) {
+        if (event) {
+          const [type, where] = event;
+          await page.evaluate(([eventType, selector]) => document.querySelector(selector).dispatchEvent(new MouseEvent(eventType)),
+            [type, { button, list }[where]]);
+        }
+        await page.clock.runFor(ms);
+        const shown = await page.locator(list).evaluate((element) => getComputedStyle(element).display !== 'none');
+        expect(shown, `${list} after ${event?.join(' on the ') ?? 'waiting'} and ${ms} ms`).toBe(open);
+      }
       await page.mouse.move(5, 5);
     }
   });
