@@ -8,6 +8,15 @@ test.use({ viewport: { width: 1600, height: 1000 } });
 const playerTime = (page) => page.evaluate(() => AudioMod.getTime());
 const isPlaying = (page) => page.evaluate(() => State.isPlaying);
 const dialogText = (page) => page.locator('#messageModalContent').textContent();
+// The drawn playhead in seconds of song (the band starts 140 px in, 200 px a second), the
+// player's time and rate, read in a frame right after the page has drawn the playhead in it.
+const playheadAndPlayer = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve({
+  playhead: (Number(/translateX\(([\d.]+)px\)/.exec(document.getElementById('phWave').style.transform)[1]) - 140) / 200,
+  time: AudioMod.getTime(),
+  rate: AudioMod.getAudioElement().playbackRate,
+}))));
+// Generous: audio runs on the real clock, and a busy machine starts and moves it late.
+const AUDIO_TIMEOUT = { timeout: 20000 };
 
 test.describe('loading a song', () => {
   test('the grid, total time and time display follow the song', async ({ page }) => {
@@ -31,24 +40,39 @@ test.describe('loading a song', () => {
   test('refusals: no audio file, a song without length, unsaved changes kept on Cancel', async ({ page }) => {
     await openPageWithSong(page, 'tone-3s.ogg');
     const columnsBefore = await page.evaluate(() => State.gridEls[0].length);
+    // Counts the songs the page starts loading.
+    await page.evaluate(() => {
+      window.songLoads = 0;
+      const loadFile = AudioMod.loadFile;
+      AudioMod.loadFile = (...args) => {
+        window.songLoads += 1;
+        return loadFile(...args);
+      };
+    });
+    const songLoads = () => page.evaluate(() => window.songLoads);
 
     await page.setInputFiles('#fileInput', { name: 'show.fountain', mimeType: 'application/json', buffer: Buffer.from('{}') });
     await expect(page.locator('#messageModal')).toBeVisible();
     expect(await dialogText(page)).toBe('Please select an audio file');
     await page.locator('#messageModalButtons button').first().click();
 
+    expect(await songLoads()).toBe(0);
+
     await page.setInputFiles('#fileInput', audioFixture('empty.wav'));
     await expect(page.locator('#messageModal')).toBeVisible();
     expect(await dialogText(page)).toMatch(/^Error loading files: .*no playable length/);
     await page.locator('#messageModalButtons button').first().click();
     expect(await page.evaluate(() => State.gridEls[0].length)).toBe(columnsBefore);
+    expect(await songLoads()).toBe(1);
 
     await page.evaluate(() => { State.hasUnsavedChanges = true; });
     await page.setInputFiles('#fileInput', audioFixture('tone-12.34s.wav'));
     await expect(page.locator('#messageModal')).toBeVisible();
     expect(await dialogText(page)).toMatch(/unsaved changes/);
     await page.locator('#messageModalButtons button', { hasText: 'Cancel' }).click();
-    await page.waitForTimeout(300);
+    // The answer is given in the click, so a load would have started by now.
+    await expect(page.locator('#messageModal')).toBeHidden();
+    expect(await songLoads()).toBe(1);
     expect(await page.evaluate(() => [State.gridEls[0].length, State.hasUnsavedChanges])).toEqual([columnsBefore, true]);
   });
 });
@@ -91,16 +115,16 @@ test.describe('playing', () => {
     await page.evaluate(() => seekTo(1.0));
     await page.keyboard.press('Space');
     await expect.poll(() => isPlaying(page)).toBe(true);
-    await page.waitForTimeout(2500);
-    const moving = await page.evaluate(() => document.getElementById('phWave').style.transform);
+    // Playing from 1.0 s, the drawn playhead moves on past 2.0 s.
+    await expect.poll(async () => (await playheadAndPlayer(page)).playhead, AUDIO_TIMEOUT).toBeGreaterThan(2.0);
     // P is ignored while playing.
     await page.keyboard.press('p');
     await page.keyboard.press('Space');
     const pausedAt = await playerTime(page);
     const played = await page.evaluate(() => window.playedColumns);
     const last = Math.floor(pausedAt * 10);
+    expect(last).toBeGreaterThanOrEqual(20);
     expect(played).toEqual(Array.from({ length: last - 10 + 1 }, (_, i) => 10 + i));
-    expect(Number(/translateX\(([\d.]+)px\)/.exec(moving)[1])).toBeGreaterThan(140 + 200 * 1.5);
     expect(await page.evaluate(() => window.busRecords.includes('stop_playback'))).toBe(true);
     // Edit mode: 150 ms later the playhead returns to the last edited column (the seek to 1.0 s).
     await expect.poll(() => playerTime(page)).toBeCloseTo(1.0, 3);
@@ -120,12 +144,14 @@ test.describe('playing', () => {
     await page.keyboard.up('Shift');
     await page.keyboard.press('l');
     await expect.poll(() => isPlaying(page)).toBe(true);
-    await page.waitForTimeout(2600);
+    // Two jumps back: the region's first column has come a third time.
+    const starts = () => page.evaluate(() => window.playedColumns.filter((column) => column === 10).length);
+    await expect.poll(starts, AUDIO_TIMEOUT).toBeGreaterThanOrEqual(3);
     await page.keyboard.press('l');
     expect(await isPlaying(page)).toBe(false);
     const played = await page.evaluate(() => window.playedColumns);
     const pass = Array.from({ length: 10 }, (_, i) => 10 + i);
-    expect(played.slice(0, 20)).toEqual([...pass, ...pass]);
+    expect(played.slice(0, 21)).toEqual([...pass, ...pass, 10]);
     expect(Math.max(...played)).toBeLessThanOrEqual(19);
   });
 
@@ -134,9 +160,14 @@ test.describe('playing', () => {
     await fillEveryColumnAndRecord(page);
     await page.evaluate(() => seekTo(2.0));
     await page.keyboard.press('Space');
-    await expect.poll(() => page.evaluate(() => window.busRecords.includes('audio_ended')), { timeout: 5000 }).toBe(true);
+    await expect.poll(() => page.evaluate(() => window.busRecords.includes('audio_ended')), AUDIO_TIMEOUT).toBe(true);
     await expect.poll(() => isPlaying(page)).toBe(true);
-    await page.waitForTimeout(400);
+    // Columns played since the restart at column 0.
+    const sinceRestart = () => page.evaluate(() => {
+      const restart = window.playedColumns.indexOf(0);
+      return restart < 0 ? 0 : window.playedColumns.length - restart;
+    });
+    await expect.poll(sinceRestart, AUDIO_TIMEOUT).toBeGreaterThanOrEqual(3);
     const played = await page.evaluate(() => window.playedColumns);
     const restart = played.indexOf(0);
     expect(played.slice(0, restart)).toEqual(Array.from({ length: 10 }, (_, i) => 20 + i));
@@ -144,23 +175,20 @@ test.describe('playing', () => {
     await page.keyboard.press('Space');
   });
 
-  test('rate 0.5 halves the speed of the song and the playhead', async ({ page }) => {
+  test('rate 0.5 sets the player to half speed, and the playhead keeps to the song at each rate', async ({ page }) => {
     await openPageWithSong(page, 'tone-12.34s.wav');
-    const advance = async () => {
+    // [rate chosen in the menu (none: the one at start), the player's rate]
+    const cases = [[null, 1], ['0.5', 0.5], ['1', 1]];
+    for (const [chosen, rate] of cases) {
+      if (chosen) await page.evaluate((value) => document.querySelector(`#audioDropdown [data-rate="${value}"]`).click(), chosen);
       await page.evaluate(() => seekTo(0));
       await page.keyboard.press('Space');
       await expect.poll(() => isPlaying(page)).toBe(true);
-      const start = await page.evaluate(() => [AudioMod.getTime(), performance.now()]);
-      await page.waitForTimeout(1500);
-      const end = await page.evaluate(() => [AudioMod.getTime(), performance.now(), document.getElementById('phWave').style.transform]);
+      await expect.poll(() => playerTime(page), AUDIO_TIMEOUT).toBeGreaterThan(0.5);
+      const shown = await playheadAndPlayer(page);
       await page.keyboard.press('Space');
-      return { speed: (end[0] - start[0]) / ((end[1] - start[1]) / 1000), playheadX: Number(/translateX\(([\d.]+)px\)/.exec(end[2])[1]) - 140, time: end[0] };
-    };
-    const normal = await advance();
-    await page.evaluate(() => document.querySelector('#audioDropdown [data-rate="0.5"]').click());
-    const half = await advance();
-    expect(half.speed / normal.speed).toBeGreaterThan(0.4);
-    expect(half.speed / normal.speed).toBeLessThan(0.6);
-    expect(Math.abs(half.playheadX / 200 - half.time)).toBeLessThan(0.1);
+      expect(shown.rate, `rate ${chosen}`).toBe(rate);
+      expect(Math.abs(shown.playhead - shown.time), `rate ${chosen}: playhead ${shown.playhead} s, song ${shown.time} s`).toBeLessThan(0.1);
+    }
   });
 });
