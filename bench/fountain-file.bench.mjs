@@ -11,6 +11,7 @@ import { State, Grid, ROWS, CELL_MARK, addMark, setSongDuration, findRowByLabel 
 import { generateFountainData, loadFountainData, fountainText } from '../page/document/fountain-data.js';
 import { setCurrentAudioFile } from '../page/document/current-song.js';
 import { renderToColumn } from '../page/editor/render-to-column.js';
+import './lib/headless-services.mjs';
 import { median } from './lib/figures.mjs';
 
 globalThis.postMessage = () => {};

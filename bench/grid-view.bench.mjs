@@ -27,7 +27,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 
 async function measureBuild(page) {
   return page.evaluate(async (seconds) => {
-    const { buildGridView } = await import('/editor/grid-view.js');
+    const { buildGridView } = await import('/editor/grid/grid-view.js');
     const { Grid, setSongDuration } = await import('/document/grid-model.js');
     const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     await afterPaint();
@@ -51,7 +51,7 @@ async function measureBuild(page) {
 
 async function measureScroll(page, pixelsPerFrame) {
   return page.evaluate(async (step) => {
-    const { updateVisibleColumns } = await import('/editor/grid-view.js');
+    const { updateVisibleColumns } = await import('/editor/grid/grid-view.js');
     const area = document.getElementById('gridArea');
     const rows = document.getElementById('rows');
     area.scrollLeft = 0;

@@ -77,7 +77,7 @@ await withBrowserPage({}, async (page) => {
       if (record?.type === 'audio_ended') window.bench.ended = true;
     });
     // Each drawn frame: when, the player's time then, and where the playhead was put.
-    const { onPlaybackFrame } = await import('./editor/playback.js');
+    const { onPlaybackFrame } = await import('./editor/playback/playback.js');
     const playhead = document.getElementById('phWave');
     onPlaybackFrame(({ audioTime, nowMs }) => {
       if (window.bench.ended) return;

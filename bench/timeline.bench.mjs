@@ -56,8 +56,8 @@ function reportPeaks(engine, result) {
 // that runs on every scroll of the bands at positions across the song.
 async function measureScrollRedraw(page) {
   return page.evaluate(async (songSec) => {
-    const { rebuildGrid } = await import('./editor/editor-start.js');
-    const bands = await import('./editor/timeline-bands.js');
+    const { rebuildGrid } = await import('./app/editor-start.js');
+    const bands = await import('./editor/timeline/timeline-bands.js');
     rebuildGrid(songSec);
     // A quiet hour at 8 kHz keeps the page's memory small; drawing works from peaks alone.
     const buffer = new AudioBuffer({ length: 8000 * songSec, sampleRate: 8000, numberOfChannels: 1 });
@@ -100,7 +100,7 @@ async function inChromium() {
       + `${summary(scroll.redraw)}; including rasterising ${summary(scroll.redrawRastered)}`);
     console.log(`chromium: whole waveform band from cached peaks (32,000 px, on a view change, not on scroll) ${summary(scroll.waveform)}`);
     const peaks = await page.evaluate(
-      ([source, songSec, sampleRate]) => new Function(`return (${source})`)()('/editor/timeline-peaks.js', songSec, sampleRate, 3),
+      ([source, songSec, sampleRate]) => new Function(`return (${source})`)()('/editor/timeline/timeline-peaks.js', songSec, sampleRate, 3),
       [measurePeaks.toString(), SONG_SEC, SAMPLE_RATE],
     );
     reportPeaks('chromium', peaks);
@@ -108,7 +108,7 @@ async function inChromium() {
 }
 
 console.log('timeline, 60-minute song (goals: peaks < 500 ms, scroll redraw < 4 ms)');
-const peaksUrl = new URL('../page/editor/timeline-peaks.js', import.meta.url).href;
+const peaksUrl = new URL('../page/editor/timeline/timeline-peaks.js', import.meta.url).href;
 reportPeaks(`node ${process.version}`, await measurePeaks(peaksUrl, SONG_SEC, SAMPLE_RATE, RUNS));
 try {
   await inChromium();

@@ -70,7 +70,7 @@ async function inChromium() {
     await page.waitForFunction(() => window.State?.gridEls?.length === 63);
     return await page.evaluate(([source, cells, runs, songSec]) => {
       const measure = new Function(`return (${source})`)();
-      const prepare = async (seconds) => (await import('./editor/editor-start.js')).rebuildGrid(seconds);
+      const prepare = async (seconds) => (await import('./app/editor-start.js')).rebuildGrid(seconds);
       return measure('.', cells, runs, songSec, prepare);
     }, [measureUndo.toString(), CELLS, RUNS, SONG_SEC]);
   });

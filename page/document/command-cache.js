@@ -1,7 +1,6 @@
 // Caches of command generation. `CommandCache` keeps each column's playback commands until a
 // cell at or before that column changes; the wave configuration cache parses each distinct
 // configuration text once.
-import { publishPageWide } from '../frame/page-wide.js';
 
 export const CommandCache = {
   version: 0,
@@ -69,5 +68,3 @@ export function parseWaveConfig(text) {
   parsedWaveConfigs.set(text, parsed);
   return parsed;
 }
-
-publishPageWide({ CommandCache, invalidateCaches, parseWaveConfig });

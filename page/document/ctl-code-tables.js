@@ -1,7 +1,6 @@
 // The fountain's CTL code tables. A command is a three-digit function code, a hyphen and a
 // value: three decimal digits (more for timers of 1000 and above) or, for lights, six
 // upper-case hexadecimal digits RRGGBB. Tables are keyed by row label or wave target.
-import { publishPageWide } from '../frame/page-wide.js';
 
 // The entry of `table` under `key`, or undefined; keys come from files and cells, so only the
 // table's own entries count (never "toString" and the like).
@@ -12,6 +11,36 @@ export function tableEntry(table, key) {
 // A value written with at least three digits: 19 → "019", 1300 → "1300".
 export function formatCommandValue(value) {
   return String(value).padStart(3, '0');
+}
+
+// A light that is off.
+export const BLACK_HEX = '000000';
+
+// The function code of a command (the number before its dash), or −1.
+export function functionCodeOf(command) {
+  const text = String(command);
+  const dash = text.indexOf('-');
+  const code = dash < 0 ? NaN : Number(text.slice(0, dash));
+  return Number.isInteger(code) ? code : -1;
+}
+
+// Wave function codes: the wave timer and pulsate timer (089, 090), the valve codes of the wave
+// chart (modules 217–232, groups 249–255), and the whole band 217–255 that a running playback
+// wave keeps from the fountain.
+const WAVE_TIMER_FUNCTIONS = [89, 90];
+const isWaveChartFunction = (code) => (code >= 217 && code <= 232) || (code >= 249 && code <= 255);
+const isWaveBandFunction = (code) => code >= 217 && code <= 255;
+
+// Commands left to the wave animation when a wave starts at a rendered column.
+export function isWaveAnimationCommand(command) {
+  const code = functionCodeOf(command);
+  return WAVE_TIMER_FUNCTIONS.includes(code) || isWaveChartFunction(code);
+}
+
+// Commands held back while a wave runs during playback or a wave preview.
+export function isHeldBackDuringWave(command) {
+  const code = functionCodeOf(command);
+  return WAVE_TIMER_FUNCTIONS.includes(code) || isWaveBandFunction(code);
 }
 
 export const RESET_COMMAND = '099-000';
@@ -155,8 +184,3 @@ export const WAVE_GROUP_TARGETS = Object.freeze(Object.fromEntries([
   ['left', [1, 2, 3, 4], BOTH_SIDES],
   ['right', [5, 6, 7, 8], BOTH_SIDES],
 ].map(([group, modules, sides]) => [group, Object.freeze({ modules: Object.freeze(modules), sides: Object.freeze(sides) })])));
-
-publishPageWide({
-  WATER_FWC_COMMANDS, LIGHTING_CODES, GRADIENT_TIMER_CODES, SWEEPS_COMMANDS, SPEED_NAMES, WAVE_CHART,
-  WAVE_ACTION_VALUES,
-});

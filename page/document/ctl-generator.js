@@ -1,6 +1,7 @@
 // CTL command generation: the commands of one grid column for playback, previews and the
 // simulator, cached per column. Reads the show grid only.
-import { ROWS, ROW_KIND, findRowByLabel, getWaveRowIndex } from './grid-rows.js';
+import { ROWS, ROW_KIND, WAVE_ROW } from './grid-rows.js';
+import { isResetColumn } from './grid.js';
 import { CELL_MARK, hasMark } from './cell-record.js';
 import { State } from './state.js';
 import { CommandCache, parseWaveConfig } from './command-cache.js';
@@ -11,10 +12,7 @@ import {
 } from './light-outputs.js';
 import { NOTHING_SILENCED, generateWaveCommands, silencedWaterRows } from './wave-commands.js';
 import { generateLightingCommands } from './lighting-resolver.js';
-import { publishPageWide } from '../frame/page-wide.js';
 
-const WAVE_ROW = getWaveRowIndex();
-const RESET_ROW = findRowByLabel('Reset Fountain');
 
 // Water formation rows in row order with their commands by level: [off, level 1 … level 5].
 const WATER_OUTPUTS = ROWS.flatMap((row) => {
@@ -23,7 +21,7 @@ const WATER_OUTPUTS = ROWS.flatMap((row) => {
 });
 
 function appendReset(commands, col) {
-  if (col === 0 || State.gridEls[RESET_ROW]?.[col]?.text === 'X') commands.push(...RESET_COMMANDS);
+  if (isResetColumn(col)) commands.push(...RESET_COMMANDS);
 }
 
 // The configuration of the wave range the cell lies in, read from the range's first cell.
@@ -137,5 +135,3 @@ export const CTLGenerator = {
 
 export { generateWaveCommands, generateLightingCommands };
 export * from './ctl-code-tables.js';
-
-publishPageWide({ CTLGenerator });

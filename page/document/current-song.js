@@ -1,7 +1,6 @@
 // The current song as the show's storage sees it: the song name (the audio file's name without
 // its extension, or a loaded file's `audioFile`), the audio file's full path and the paths of
 // the fountain and recovery files beside it. Pure: no DOM, importable in Node.
-import { publishPageWide } from '../frame/page-wide.js';
 
 export const FOUNTAIN_EXTENSION = '.fountain';
 export const RECOVERY_EXTENSION = '.fountain.recovery';
@@ -67,5 +66,3 @@ export function currentSong() {
     recoveryPath: song.fountainPath === null ? null : recoveryPathFor(song.fountainPath),
   };
 }
-
-publishPageWide({ setCurrentAudioFile, getCurrentFileName });

@@ -6,9 +6,9 @@
 // the load does it once at its end.
 import { State } from './state.js';
 import { invalidateCaches } from './command-cache.js';
+import { useService } from '../core/services.js';
 
 const refreshers = [];
-let columnRenderer = () => {};
 
 // Registers `refresh({ cells, minCol, maxCol })`, run after every change; returns the remover.
 export function addCellChangeRefresher(refresh) {
@@ -17,12 +17,6 @@ export function addCellChangeRefresher(refresh) {
     const at = refreshers.indexOf(refresh);
     if (at >= 0) refreshers.splice(at, 1);
   };
-}
-
-// Sets how the simulator is re-rendered at a column (`renderToColumn`); nothing happens until
-// a renderer is set.
-export function setColumnRenderer(render) {
-  columnRenderer = typeof render === 'function' ? render : () => {};
 }
 
 // Runs every registered refresher for `change`; a failing one is logged and the rest still run.
@@ -36,9 +30,9 @@ export function runCellChangeRefreshers(change) {
   }
 }
 
-// Re-renders the simulator at `col` through the renderer that is set.
+// Re-renders the simulator at `col` through the column renderer service.
 export function renderAtColumn(col) {
-  columnRenderer(col);
+  useService('columnRenderer').renderToColumn(col);
 }
 
 // Smallest and largest column of the touched cells.
@@ -60,6 +54,6 @@ export function afterCellsChanged(cells, renderCol) {
   State.hasUnsavedChanges = true;
   invalidateCaches(minCol);
   runCellChangeRefreshers({ cells, minCol, maxCol });
-  columnRenderer(renderCol);
+  renderAtColumn(renderCol);
   return true;
 }

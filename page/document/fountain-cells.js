@@ -1,12 +1,11 @@
 // One grid cell in a fountain file: the cell object written for a cell record, the check of a
 // cell object read from a file, and how a checked cell object is applied to an empty record.
 // Pure: no DOM, importable in Node.
-import { ROWS, CATEGORY, findRowByLabel } from './grid-rows.js';
+import { ROWS, CATEGORY, RESET_ROW, findRowByLabel } from './grid-rows.js';
 import { CELL_MARK, addMark, hasMark } from './cell-record.js';
 import { parseWaveConfig } from './command-cache.js';
 import { SPEED_NAMES } from './ctl-code-tables.js';
 
-export const RESET_ROW = findRowByLabel('Reset Fountain');
 export const FIREWORKS_ROW = findRowByLabel('Fireworks Sync');
 const SPEED_ROW = findRowByLabel('Speed');
 const DIRECTION_ROW = findRowByLabel('Direction');

@@ -1,7 +1,8 @@
 // The fountain file's document: generating it from the grid, and loading one into the grid.
 // A document is checked completely before anything is cleared, so a malformed file is refused
 // with the grid as it was; loading is one pass over the file and one over the grid.
-// Pure: no DOM, importable in Node. The view and the marker band plug in through the hooks.
+// Pure: no DOM, importable in Node. The message dialog, the tick band, the row-name marks and
+// the marker band are services of the page.
 import { ROWS, findRowByLabel, WATER_HEADER_LABEL, SWEEP_CONTROLS } from './grid-rows.js';
 import { CELL_MARK, addMark, createCell, createWaterCell, removeMark } from './cell-record.js';
 import { State } from './state.js';
@@ -9,13 +10,14 @@ import { initializeColumn0 } from './grid.js';
 import { invalidateCaches } from './command-cache.js';
 import { beginFountainLoad, endFountainLoad } from './cell-edit.js';
 import { runCellChangeRefreshers, renderAtColumn } from './edit-effects.js';
-import { SPEED_NAMES } from './ctl-code-tables.js';
+import { BLACK_HEX, SPEED_NAMES } from './ctl-code-tables.js';
 import {
   applyCellObject, cellObjectOf, cellObjectProblem, holdsContent, migratedCellObject, DIRECTION_NAMES, DISTANCE_NAMES,
 } from './fountain-cells.js';
 import { getCurrentFileName, setSongName } from './current-song.js';
-import { getAppVersion } from '../frame/app-version.js';
-import { postToPage } from '../frame/message-bus.js';
+import { getAppVersion } from '../core/app-version.js';
+import { postToPage } from '../core/message-bus.js';
+import { useService } from '../core/services.js';
 
 export const VERSION_PREFIX = 'ZARN Spraydeck v';
 export const NULL_DOCUMENT_MESSAGE = 'Fountain data is null or undefined';
@@ -23,7 +25,6 @@ export const LOAD_ERROR_PREFIX = 'Error loading fountain file: ';
 export const FINISH_DELAY_MS = 100;
 const NOTE_MARK = '✏️';
 const GROUPS_WITH_UNDERLINE = ['Spout/Helix', 'Dove'];
-const BLACK_DIGITS = '000000';
 
 const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
 const SWEEP_GROUP_ROW = findRowByLabel(SWEEP_CONTROLS.label);
@@ -31,25 +32,16 @@ const SPEED_ROW = findRowByLabel('Speed');
 const DIRECTION_ROW = findRowByLabel('Direction');
 const DISTANCE_ROW = findRowByLabel('Distance');
 
-// The timeline markers live in the marker band; until it supplies its own list, the markers of
-// a loaded file are kept here, in time order.
+// The timeline markers live in the marker band; until it is installed, the markers of a loaded
+// file are kept here, in time order, and saved again with the show.
 let keptMarkers = [];
-const hooks = {
-  markers: {
-    list: () => keptMarkers.map(({ time, type }) => ({ time, type })),
-    replace: (markers) => { keptMarkers = [...markers].sort((a, b) => a.time - b.time); },
-  },
-  // Each optional: redraw the tick band after notes change, drop the row-name highlights.
-  redrawTicks: null,
-  clearRowHighlights: null,
-  // Reports a load error to the user.
-  report: (message) => console.error(`❌ ${message}`),
+const keptMarkerList = {
+  list: () => keptMarkers.map(({ time, type }) => ({ time, type })),
+  replace: (markers) => { keptMarkers = [...markers].sort((a, b) => a.time - b.time); },
 };
+const markerList = () => useService('markers') ?? keptMarkerList;
 
-// Lets the page connect the marker band ({list(), replace(markers)}), the view and the message dialog.
-export function setFountainDataHooks(given) {
-  Object.assign(hooks, given);
-}
+const report = (message) => useService('dialog').alert(message);
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
@@ -87,7 +79,7 @@ export function generateFountainData({ now = new Date() } = {}) {
     timestamp: now.toISOString(),
     audioFile: getCurrentFileName() ?? null,
     grid: gridObject(),
-    markers: hooks.markers.list().map(({ time, type }) => ({ time, type })),
+    markers: markerList().list().map(({ time, type }) => ({ time, type })),
     notes: notesObject(),
     settings: { totalCols: State.totalCols, durationSec: State.durationSec },
   };
@@ -179,8 +171,8 @@ function clearGrid() {
       if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
     }
   }
-  hooks.markers.replace([]);
-  hooks.clearRowHighlights?.();
+  markerList().replace([]);
+  useService('rowNameMarks').clear();
 }
 
 // Marks the span of every gradient of a row: start, middle …, end. A later gradient start ends
@@ -216,7 +208,7 @@ function applyNotes(notes) {
     cells[col].text = NOTE_MARK;
     cells[col].title = text;
   }
-  hooks.redrawTicks?.();
+  useService('ticks').redraw();
 }
 
 // The title of a column's sweep summary: the settings present, joined by ", ".
@@ -257,7 +249,7 @@ export function rebuildSweepSummary() {
 const isLitColour = (cell) => {
   const colour = cell.hex ?? cell.color ?? cell.visualColor;
   if (typeof colour !== 'string') return false;
-  return (colour.charCodeAt(0) === 0x23 ? colour.slice(1) : colour) !== BLACK_DIGITS;
+  return (colour.charCodeAt(0) === 0x23 ? colour.slice(1) : colour) !== BLACK_HEX;
 };
 
 // "Spout/Helix" and "Dove": the gradient underline wherever the group and all its children are lit.
@@ -305,7 +297,7 @@ export function loadFountainData(document) {
     checked = checkFountainData(document);
   } catch (problem) {
     const error = `${LOAD_ERROR_PREFIX}${problem.message}`;
-    hooks.report(error);
+    report(error);
     return { ok: false, error, settled: Promise.resolve() };
   }
   for (const label of checked.skippedLabels) console.warn(`⚠️ Fountain file row "${label}" is unknown; skipped`);
@@ -316,13 +308,13 @@ export function loadFountainData(document) {
     clearGrid();
     applyRows(checked.rows);
     applyNotes(checked.notes);
-    hooks.markers.replace(checked.markers);
+    markerList().replace(checked.markers);
     // Every cell given a command colour above also states it as `hex` (painting sets both), and
     // the grid was cleared first, so no other cell carries a command colour.
     rebuildSweepSummary();
   } catch (failure) {
     error = `${LOAD_ERROR_PREFIX}${failure?.message ?? failure}`;
-    hooks.report(error);
+    report(error);
   }
   const settled = finishLoad();
   return { ok: error === null, error, settled };

@@ -1,16 +1,19 @@
 // Where shows are kept: the fountain file beside the song, the recovery file, the settings-store
 // copy of every saved show and the backup of all of them. Inside the desktop shell files go
 // through its fs operations; in a plain browser a save becomes a download. Everything the user
-// must see goes through the message dialog. No DOM of its own: the page supplies the
-// environment (shell, stores, dialog, download, status bar), so this runs in Node too.
+// must see goes through the message dialog. No DOM of its own: the dialog, the download and the
+// status bar are services of the page, so this runs in Node too.
 import { State } from './state.js';
 import { CommandCache } from './command-cache.js';
 import { getWaveRowIndex } from './grid-rows.js';
 import { isCellEmpty } from './cell-record.js';
 import { currentSong, getCurrentFileName, setCurrentAudioFile, fileNameOf } from './current-song.js';
 import { generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX } from './fountain-data.js';
+import { useService } from '../core/services.js';
+import { shellClient } from '../core/shell.js';
+import { SHOW_COPY_PREFIX, readStoredText, storedKeys, writeStoredText } from '../core/settings.js';
 
-export const STORE_PREFIX = 'fountain_';
+export const STORE_PREFIX = SHOW_COPY_PREFIX;
 export const SAVED_STATUS_MS = 2000;
 export const TEMP_SUFFIX = '.saving';
 export const UNREADABLE_SUFFIX = '.unreadable';
@@ -37,38 +40,9 @@ export const BACKED_UP_SETTINGS = Object.freeze([
   'palette.lastColor', 'palette.startHex.v1', 'palette.endHex.v1', 'jumpBackSec', 'jumpFwdSec', 'water-sequences-v1',
 ]);
 
-function browserDownload(fileName, text) {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const link = Object.assign(document.createElement('a'), { href: url, download: fileName });
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
-
-function pageStorage() {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-const env = {
-  shell: () => globalThis.tq5Shell ?? null,
-  storage: pageStorage,
-  alert: (message) => globalThis.customAlert?.(message),
-  confirm: async (message) => Boolean(await globalThis.customConfirm?.(message)),
-  download: browserDownload,
-  // Shows a text in the status bar for `ms`, then what was there before.
-  flashStatus: () => {},
-  now: () => new Date(),
-};
-
-// The page (or a test) supplies the parts of the environment it has.
-export function setStorageEnvironment(given) {
-  Object.assign(env, given);
-}
+const alert = (message) => useService('dialog').alert(message);
+const confirm = async (message) => Boolean(await useService('dialog').confirm(message));
+const download = (fileName, text) => useService('download').offer(fileName, text);
 
 const errorText = (error) => (typeof error === 'string' ? error : error?.message ?? String(error));
 
@@ -78,7 +52,7 @@ let unreadableFountainPath = null;
 
 // ---- the shell's file system ---------------------------------------------------------------
 
-const fs = (operation, args) => env.shell().invoke(`fs.${operation}`, args);
+const fs = (operation, args) => shellClient().invoke(`fs.${operation}`, args);
 
 async function removeQuietly(path) {
   try {
@@ -124,18 +98,15 @@ function dropBlankWaveColumns() {
 }
 
 function storeCopy(name, text) {
-  try {
-    env.storage()?.setItem(`${STORE_PREFIX}${name}`, text);
-  } catch (error) {
-    console.error(`❌ The settings-store copy of "${name}" was not kept: ${errorText(error)}`);
-  }
+  const failure = writeStoredText(`${STORE_PREFIX}${name}`, text);
+  if (failure !== null) console.error(`❌ The settings-store copy of "${name}" was not kept: ${failure}`);
 }
 
 async function afterSaved(name, text, recoveryPath) {
   storeCopy(name, text);
   State.hasUnsavedChanges = false;
-  env.flashStatus('Saved', SAVED_STATUS_MS);
-  if (recoveryPath !== null && env.shell()) await removeQuietly(recoveryPath);
+  useService('statusBar').flash('Saved', SAVED_STATUS_MS);
+  if (recoveryPath !== null && shellClient()) await removeQuietly(recoveryPath);
 }
 
 // Saves the show next to its song. Answers whether it was saved; a failure leaves the file on
@@ -143,19 +114,19 @@ async function afterSaved(name, text, recoveryPath) {
 export async function saveFountainFile() {
   const name = getCurrentFileName();
   if (!name) {
-    env.alert(MESSAGES.noSongForName);
+    alert(MESSAGES.noSongForName);
     return false;
   }
   dropBlankWaveColumns();
   const { fountainPath, recoveryPath } = currentSong();
-  const shell = env.shell();
+  const shell = shellClient();
   if (shell && !fountainPath) {
-    env.alert(MESSAGES.noSong);
+    alert(MESSAGES.noSong);
     return false;
   }
-  const text = fountainText(generateFountainData({ now: env.now() }));
+  const text = fountainText(generateFountainData());
   if (!shell) {
-    env.download(`${name}.fountain`, text);
+    download(`${name}.fountain`, text);
     await afterSaved(name, text, null);
     return true;
   }
@@ -167,7 +138,7 @@ export async function saveFountainFile() {
     await writeReplacing(fountainPath, text);
   } catch (error) {
     const reason = errorText(error);
-    env.alert(/permission/i.test(reason) ? MESSAGES.readOnly : `${MESSAGES.saveErrorPrefix}${reason}`);
+    alert(/permission/i.test(reason) ? MESSAGES.readOnly : `${MESSAGES.saveErrorPrefix}${reason}`);
     return false;
   }
   await afterSaved(name, text, recoveryPath);
@@ -183,12 +154,12 @@ export async function openSongShow(audioPath) {
   setCurrentAudioFile(audioPath);
   unreadableFountainPath = null;
   const { fountainPath } = currentSong();
-  const shell = env.shell();
+  const shell = shellClient();
   if (!shell || !fountainPath) return { loaded: false };
   let text;
   try {
     if (!await fs('exists', { path: fountainPath })) {
-      env.alert(`Audio file loaded: ${fileNameOf(audioPath)}\nNo sequence data found - starting fresh`);
+      alert(`Audio file loaded: ${fileNameOf(audioPath)}\nNo sequence data found - starting fresh`);
       return { loaded: false };
     }
     text = await fs('readTextFile', { path: fountainPath });
@@ -211,7 +182,7 @@ function refuseUnreadable(fountainPath, reason) {
   unreadableFountainPath = fountainPath;
   const error = `${LOAD_ERROR_PREFIX}${reason}`;
   console.error(`❌ ${error}`);
-  env.alert(error);
+  alert(error);
   return { loaded: false, error };
 }
 
@@ -220,13 +191,13 @@ function refuseUnreadable(fountainPath, reason) {
 // Writes the recovery file of the open song; failures are logged only.
 export async function saveRecoveryFile() {
   const { recoveryPath } = currentSong();
-  const shell = env.shell();
+  const shell = shellClient();
   if (!shell || recoveryPath === null) {
     console.warn('⚠️ No audio path: the recovery file is not written');
     return false;
   }
   try {
-    await writeReplacing(recoveryPath, fountainText(generateFountainData({ now: env.now() })));
+    await writeReplacing(recoveryPath, fountainText(generateFountainData()));
     return true;
   } catch (error) {
     console.error(`❌ Writing the recovery file failed: ${errorText(error)}`);
@@ -241,7 +212,7 @@ async function readRecovery(recoveryPath) {
 // True when a song is open and its recovery file exists and parses.
 export async function hasRecoveryFile() {
   const { recoveryPath } = currentSong();
-  if (!env.shell() || recoveryPath === null) return false;
+  if (!shellClient() || recoveryPath === null) return false;
   try {
     if (!await fs('exists', { path: recoveryPath })) return false;
     await readRecovery(recoveryPath);
@@ -253,47 +224,41 @@ export async function hasRecoveryFile() {
 
 export async function loadRecoveryFile() {
   const { recoveryPath } = currentSong();
-  if (!env.shell() || recoveryPath === null) {
-    env.alert(MESSAGES.noRecoverySong);
+  if (!shellClient() || recoveryPath === null) {
+    alert(MESSAGES.noRecoverySong);
     return false;
   }
   try {
     if (!await fs('exists', { path: recoveryPath })) {
-      env.alert(MESSAGES.noRecoveryFile);
+      alert(MESSAGES.noRecoveryFile);
       return false;
     }
-    if (!await env.confirm(MESSAGES.confirmRecovery)) return false;
+    if (!await confirm(MESSAGES.confirmRecovery)) return false;
     let document;
     try {
       document = await readRecovery(recoveryPath);
     } catch (error) {
       console.error(`❌ The recovery file cannot be read: ${errorText(error)}`);
-      env.alert(MESSAGES.recoveryUnloadable);
+      alert(MESSAGES.recoveryUnloadable);
       return false;
     }
     const result = loadFountainData(document);
     await result.settled;
     if (!result.ok) {
-      env.alert(MESSAGES.recoveryUnloadable);
+      alert(MESSAGES.recoveryUnloadable);
       return false;
     }
     await removeQuietly(recoveryPath);
-    env.alert(MESSAGES.recoveryLoaded);
+    alert(MESSAGES.recoveryLoaded);
     return true;
   } catch (error) {
     console.error(`❌ Loading the recovery file failed: ${errorText(error)}`);
-    env.alert(MESSAGES.recoveryFailed);
+    alert(MESSAGES.recoveryFailed);
     return false;
   }
 }
 
 // ---- backup of every stored show -----------------------------------------------------------
-
-function storedKeys(storage) {
-  const keys = [];
-  for (let i = 0; i < storage.length; i += 1) keys.push(storage.key(i));
-  return keys;
-}
 
 function parsedOrText(text) {
   try {
@@ -306,19 +271,19 @@ function parsedOrText(text) {
 const utcDate = (date) => date.toISOString().slice(0, 10);
 
 // The backup document of the settings store: { document, fountainCount, settingsCount }.
-export function backupDocument(storage, now = env.now()) {
+export function backupDocument(now = new Date()) {
   const fountainFiles = {};
-  for (const key of storedKeys(storage)) {
-    if (!key?.startsWith(STORE_PREFIX)) continue;
+  for (const key of storedKeys()) {
+    if (!key.startsWith(STORE_PREFIX)) continue;
     try {
-      fountainFiles[key.slice(STORE_PREFIX.length)] = JSON.parse(storage.getItem(key));
+      fountainFiles[key.slice(STORE_PREFIX.length)] = JSON.parse(readStoredText(key));
     } catch (error) {
       console.error(`❌ Stored show "${key}" is not valid JSON; left out of the backup: ${errorText(error)}`);
     }
   }
   const settings = {};
   for (const key of BACKED_UP_SETTINGS) {
-    const value = storage.getItem(key);
+    const value = readStoredText(key);
     if (value !== null) settings[key] = parsedOrText(value);
   }
   const fountainCount = Object.keys(fountainFiles).length;
@@ -331,9 +296,9 @@ export function backupDocument(storage, now = env.now()) {
 }
 
 async function offerFile(fileName, text) {
-  const shell = env.shell();
+  const shell = shellClient();
   if (!shell) {
-    env.download(fileName, text);
+    download(fileName, text);
     return true;
   }
   const path = await shell.invoke('dialog.save', { defaultPath: fileName, filters: [{ name: 'JSON', extensions: ['json'] }] });
@@ -343,19 +308,18 @@ async function offerFile(fileName, text) {
 }
 
 export async function exportAllFountainFiles() {
-  const storage = env.storage();
-  const { document, fountainCount, settingsCount } = backupDocument(storage);
+  const { document, fountainCount, settingsCount } = backupDocument();
   if (fountainCount === 0 && settingsCount === 0) {
-    env.alert(MESSAGES.nothingToExport);
+    alert(MESSAGES.nothingToExport);
     return false;
   }
   try {
-    if (!await offerFile(`spraydeck-backup-${utcDate(env.now())}.json`, JSON.stringify(document, null, 2))) return false;
+    if (!await offerFile(`spraydeck-backup-${utcDate(new Date())}.json`, JSON.stringify(document, null, 2))) return false;
   } catch (error) {
-    env.alert(`${MESSAGES.saveErrorPrefix}${errorText(error)}`);
+    alert(`${MESSAGES.saveErrorPrefix}${errorText(error)}`);
     return false;
   }
-  env.alert(`Successfully exported backup:\n${fountainCount} sequence(s)\n${settingsCount} setting(s)`);
+  alert(`Successfully exported backup:\n${fountainCount} sequence(s)\n${settingsCount} setting(s)`);
   return true;
 }
 
@@ -363,46 +327,55 @@ const isObject = (value) => value !== null && typeof value === 'object' && !Arra
 
 // Imports a backup file (a File, a Blob or its text). Answers whether anything was stored.
 export async function importAllFountainFiles(file) {
-  const storage = env.storage();
   let backup;
   try {
     backup = JSON.parse(typeof file === 'string' ? file : await file.text());
   } catch (error) {
-    env.alert(`${MESSAGES.importErrorPrefix}${errorText(error)}`);
+    alert(`${MESSAGES.importErrorPrefix}${errorText(error)}`);
     return false;
   }
   const version = backup?.version ?? 1;
   const shows = version === 2 ? backup?.fountainFiles : backup?.songs;
   if (!isObject(shows)) {
-    env.alert(MESSAGES.invalidImport);
+    alert(MESSAGES.invalidImport);
     return false;
   }
   const settings = version === 2 && isObject(backup.settings) ? backup.settings : {};
   const showNames = Object.keys(shows);
   const settingKeys = Object.keys(settings);
   const settingsLine = settingKeys.length > 0 ? `\n${settingKeys.length} setting(s)` : '';
-  const overwrite = await env.confirm(`This will import:\n${showNames.length} sequence(s)${settingsLine}\n\n`
+  const overwrite = await confirm(`This will import:\n${showNames.length} sequence(s)${settingsLine}\n\n`
     + 'Overwrite existing data?\n\nOK = Overwrite existing\nCancel = Keep existing, only import new');
+  const refusals = [];
+  // Stores one entry unless it is kept; answers whether it was stored.
+  const store = (key, text) => {
+    if (!overwrite && readStoredText(key) !== null) return false;
+    const failure = writeStoredText(key, text);
+    if (failure !== null) refusals.push(failure);
+    return failure === null;
+  };
+  let imported = 0;
   let kept = 0;
   for (const name of showNames) {
     const key = `${STORE_PREFIX}${name}`;
-    if (!overwrite && storage.getItem(key) !== null) {
-      kept += 1;
-      continue;
-    }
-    storage.setItem(key, JSON.stringify(shows[name], null, 2));
+    if (!overwrite && readStoredText(key) !== null) kept += 1;
+    else if (store(key, JSON.stringify(shows[name], null, 2))) imported += 1;
   }
   let settingsStored = 0;
   for (const key of settingKeys) {
-    if (!overwrite && storage.getItem(key) !== null) continue;
+    // Only the settings a backup carries are taken; any other key (the allowed embedding
+    // origins, say) could change how the page trusts its surroundings.
+    if (!BACKED_UP_SETTINGS.includes(key)) {
+      console.warn(`⚠️ Backup setting "${key}" is not one a backup carries; skipped`);
+      continue;
+    }
     const value = settings[key];
-    storage.setItem(key, typeof value === 'string' ? value : JSON.stringify(value));
-    settingsStored += 1;
+    if (store(key, typeof value === 'string' ? value : JSON.stringify(value))) settingsStored += 1;
   }
-  const imported = showNames.length - kept;
   let message = `Successfully imported:\n${imported} sequence(s)`;
   if (version === 2) message += `\n${settingsStored} setting(s)`;
   if (kept > 0) message += `\n\n${kept} existing sequence(s) kept.`;
-  env.alert(message);
+  if (refusals.length > 0) message += `\n\n${refusals.length} item(s) could not be stored: ${refusals[0]}`;
+  alert(message);
   return imported + settingsStored > 0;
 }

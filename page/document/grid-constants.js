@@ -1,5 +1,4 @@
 // Fixed numbers of the show grid and its timeline; set once, never changed at run time.
-import { publishPageWide } from '../frame/page-wide.js';
 
 export const COLS_PER_SEC = 10;
 export const PLAY_START_COL = 2;
@@ -14,6 +13,11 @@ export const PLAYHEAD_LOCK_TIME_SEC = 2.0;
 // Song length assumed before any song is loaded: 600 columns.
 export const DEFAULT_DURATION_SEC = 60;
 
+// The time in seconds at which a column starts.
+export function columnTime(col) {
+  return col / COLS_PER_SEC;
+}
+
 // `totalCols` of a song: one column per started tenth of a second plus PLAY_START_COL.
 // The product is rounded to nine decimals first so that binary fractions such as
 // 0.7 × 10 = 7.000000000000001 do not gain a column.
@@ -26,8 +30,3 @@ export function totalColsForDuration(durationSec) {
 export function gridColumnCount(totalCols) {
   return Math.max(0, totalCols - PLAY_START_COL);
 }
-
-publishPageWide({
-  COLS_PER_SEC, PLAY_START_COL, COL_W, ROW_H, NAME_W, TIME_W, PX_PER_SEC,
-  DEFAULT_START_TIME_SEC, PLAYHEAD_LOCK_TIME_SEC,
-});

@@ -1,7 +1,6 @@
 // The 63 rows of the show grid in their fixed order. A row's index is its position here and
 // never changes; its label is its identity wherever rows are named (code tables, the
 // fountain file), so other code looks rows up by label.
-import { publishPageWide } from '../frame/page-wide.js';
 
 export const CATEGORY = Object.freeze({ WATER: 'WATER', LIGHTS: 'LIGHTS', FUNCTIONS: 'FUNCTIONS' });
 
@@ -141,6 +140,10 @@ export function getRowLabel(index) {
   return ROWS[index]?.label ?? null;
 }
 
+// The rows other modules name most often.
+export const WAVE_ROW = findRowByLabel('Wave');
+export const RESET_ROW = findRowByLabel('Reset Fountain');
+
 // Index of the wave row; null when there is none.
 export function getWaveRowIndex() {
   const index = findRowByLabel('Wave');
@@ -153,5 +156,3 @@ export const CATEGORY_HEADER_ROWS = Object.freeze({
   lights: findRowByLabel('LIGHTS'),
   functions: findRowByLabel('FUNCTIONS'),
 });
-
-publishPageWide({ ROW_LABELS, INSERT_AFTER_CURTAIN, getRowLabel, findRowByLabel, getWaveRowIndex });

@@ -1,11 +1,11 @@
 // Building the show grid: 63 rows of empty cell records, the row-index bookkeeping in `State`,
 // and the fixed content of column 0. Also the column 0 rule that guards edits there.
 import { DEFAULT_DURATION_SEC, gridColumnCount, totalColsForDuration } from './grid-constants.js';
-import { ROWS, COLUMN0_INIT, findRowByLabel, SWEEP_CONTROLS, WATER_HEADER_LABEL, CATEGORY, ROW_KIND } from './grid-rows.js';
+import { ROWS, COLUMN0_INIT, RESET_ROW, findRowByLabel, SWEEP_CONTROLS, WATER_HEADER_LABEL, CATEGORY, ROW_KIND } from './grid-rows.js';
 import { CELL_MARK, addMark, createCell, createWaterCell } from './cell-record.js';
 import { CommandCache } from './command-cache.js';
 import { State, resetRowBookkeeping } from './state.js';
-import { publishPageWide } from '../frame/page-wide.js';
+import { useService } from '../core/services.js';
 
 export const COLUMN0_RESERVED_MESSAGE = 'Time marker 00:00.0 is reserved for Function commands only.';
 
@@ -92,6 +92,16 @@ export const Grid = {
   },
 };
 
+// Whether a column's cell in "Reset Fountain" holds the reset mark.
+export function hasResetMark(col) {
+  return State.gridEls[RESET_ROW]?.[col]?.text === RESET_MARK.text;
+}
+
+// Whether the fountain is reset at the column: at column 0 always, elsewhere by the reset mark.
+export function isResetColumn(col) {
+  return col === 0 || hasResetMark(col);
+}
+
 // True when an edit of a water level or colour in `col` is refused: column 0 is reserved
 // unless the loaded show has column 0 water levels or a file is being loaded.
 export function isColumn0Reserved(col) {
@@ -99,11 +109,9 @@ export function isColumn0Reserved(col) {
 }
 
 // Applies the column 0 rule for an edit in `col`: when refused, tells the user through the
-// message dialog (or the given notifier) and answers true.
-export function refuseColumn0Edit(col, notify = globalThis.customAlert) {
+// message dialog and answers true.
+export function refuseColumn0Edit(col) {
   if (!isColumn0Reserved(col)) return false;
-  notify?.(COLUMN0_RESERVED_MESSAGE);
+  useService('dialog').alert(COLUMN0_RESERVED_MESSAGE);
   return true;
 }
-
-publishPageWide({ Grid, initializeColumn0 });

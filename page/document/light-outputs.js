@@ -2,9 +2,9 @@
 // commands are generated: command colours, the "children active" `A` mark, gradient spans.
 import { ROWS, ROW_KIND } from './grid-rows.js';
 import { CELL_MARK } from './cell-record.js';
-import { LIGHTING_CODES, tableEntry } from './ctl-code-tables.js';
+import { BLACK_HEX, LIGHTING_CODES, tableEntry } from './ctl-code-tables.js';
 
-export const BLACK_HEX = '000000';
+export { BLACK_HEX };
 
 export const OUTPUT_KIND = Object.freeze({
   MODULE: 'module',

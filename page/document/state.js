@@ -1,19 +1,5 @@
 // `State`: the editor's single shared record of document, run-time and view state.
 import { DEFAULT_DURATION_SEC } from './grid-constants.js';
-import { publishPageWide } from '../frame/page-wide.js';
-
-export const MARKER_MODE_KEY = 'markerMode';
-
-// Marker mode only when the stored text is exactly "true"; anything else, or a failing
-// read, means edit mode. The store is looked up inside the guard: where storage is denied,
-// merely reading `localStorage` throws.
-export function readStoredMarkerMode(getStorage = () => globalThis.localStorage) {
-  try {
-    return getStorage()?.getItem(MARKER_MODE_KEY) === 'true';
-  } catch {
-    return false;
-  }
-}
 
 // Row-index bookkeeping, reset before every grid build and filled by it.
 export function resetRowBookkeeping(state) {
@@ -46,7 +32,8 @@ function createState() {
     activeColor: null,
     startColor: null,
     endColor: null,
-    markerMode: readStoredMarkerMode(),
+    // Edit mode (false) or marker mode (true); the editor reads the stored mode at start-up.
+    markerMode: false,
     markerStartTime: null,
     lightHelperActive: false,
     eyedropperActive: false,
@@ -58,5 +45,3 @@ function createState() {
 }
 
 export const State = createState();
-
-publishPageWide({ State });

@@ -9,12 +9,12 @@ import { State } from './state.js';
 import { Grid } from './grid.js';
 import { clearCellContent } from './cell-record.js';
 import { afterCellsChanged } from './edit-effects.js';
+import { useService } from '../core/services.js';
 
 export const MAX = 50;
 
 const entries = [];
 let restoring = false;
-let dialogOpener = null;
 
 function copyValue(value) {
   if (value instanceof Set) return new Set(value);
@@ -125,6 +125,11 @@ export function clearHistory() {
   entries.length = 0;
 }
 
+// Ties the history to the grid: every build of a new grid clears it. Returns the remover.
+export function clearHistoryOnGridBuild() {
+  return Grid.addBuildStep(clearHistory);
+}
+
 // The entries, oldest first (a copy of the list; the entries themselves are shared).
 export function historyEntries() {
   return entries.slice();
@@ -150,11 +155,6 @@ export function nearestPrevNextEditedColumn(col, dir) {
   return null;
 }
 
-// The "Undo History" dialog, supplied by the editor's view.
-export function setUndoDialogOpener(open) {
-  dialogOpener = open;
-}
-
 export const UndoHistory = {
   MAX,
   record,
@@ -167,8 +167,9 @@ export const UndoHistory = {
   entries: historyEntries,
   getEditedColumnsSorted,
   nearestPrevNextEditedColumn,
+  // The "Undo History" dialog belongs to the editor's view.
   openDialog() {
-    dialogOpener?.();
+    useService('undoDialog').open();
   },
 };
 
@@ -190,5 +191,3 @@ export function entryListItem(entry) {
   const swatch = entry.type === 'paint' ? (lastAfter?.color ?? lastAfter?.visualColor ?? lastAfter?.fill ?? null) : null;
   return { description: entry.description, meta: `${formatClockTime(entry.ts)} • ${entry.type}`, swatch };
 }
-
-Grid.addBuildStep(clearHistory);

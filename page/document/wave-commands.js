@@ -6,7 +6,7 @@ import {
 } from './ctl-code-tables.js';
 import { findRowByLabel } from './grid-rows.js';
 import { parseWaveConfig } from './command-cache.js';
-import { postToPage } from '../frame/message-bus.js';
+import { postToPage } from '../core/message-bus.js';
 
 const NO_DIRECTION = 'none';
 // A wave that travels ("wave") needs one extra second on its timer for the travel itself.

@@ -1,6 +1,8 @@
 // Edit mode and marker mode. The mode lives in State.markerMode (read from the settings store
-// when State is created) and the mode button flips it and stores "true" or "false".
-import { MARKER_MODE_KEY } from '../document/state.js';
+// at start-up) and the mode button flips it and stores "true" or "false".
+import { writeSetting } from '../core/settings.js';
+
+export const MARKER_MODE_KEY = 'markerMode';
 
 const MODE_LOOK = {
   edit: { icon: 'images/edit_mode.png', tooltip: 'Switch to Marker Mode' },
@@ -17,15 +19,11 @@ function showMode(button, markerMode) {
   button.querySelector('img')?.setAttribute('src', look.icon);
 }
 
-export function wireModeButton(state, button, storage) {
+export function wireModeButton(state, button) {
   showMode(button, state.markerMode);
   button.addEventListener('click', () => {
     state.markerMode = !state.markerMode;
-    try {
-      storage.setItem(MARKER_MODE_KEY, String(state.markerMode));
-    } catch (error) {
-      console.warn(`⚠️ could not store the editor mode: ${error.message}`);
-    }
+    writeSetting(MARKER_MODE_KEY, state.markerMode);
     showMode(button, state.markerMode);
   });
 }

@@ -1,34 +1,30 @@
-// Document-level keyboard handling of the editor: the main dispatcher and the handlers of the
-// remaining single keys. Which key starts which action is data (keyboard-shortcuts.js); the
-// actions themselves live in editor-actions.js.
-import { MAIN_SHORTCUTS, OTHER_SHORTCUTS, matchShortcut, isTextEntryTarget } from './keyboard-shortcuts.js';
-import { runEditorAction } from './editor-actions.js';
-import { isMessageDialogOpen } from '../frame/message-dialog.js';
+// Document-level keyboard handling of the editor: every key press is matched against the key
+// bindings of the action table (keyboard-shortcuts.js holds the rule) and starts that action.
+import { matchShortcut, isTextEntryTarget } from './keyboard-shortcuts.js';
+import { keyBindings, isActionEnabled, runAction } from '../core/actions.js';
+import { isMessageDialogOpen } from '../ui/message-dialog.js';
 import { isShortcutsDialogOpen } from './shortcuts-dialog.js';
 
 const isMac = typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || '');
 
-function handlerFor(table, state) {
-  return (event) => {
-    // An open message or shortcuts dialog owns the keyboard.
-    if (isMessageDialogOpen() || isShortcutsDialogOpen()) return;
-    const entry = matchShortcut(table, event, {
-      isMac,
-      isPlaying: Boolean(state.isPlaying),
-      inTextEntry: isTextEntryTarget(event.target),
-    });
-    if (!entry) return;
-    event.preventDefault();
-    runEditorAction(entry.action, entry.arg, event);
-  };
+function onKeyDown(event) {
+  // An open message or shortcuts dialog owns the keyboard.
+  if (isMessageDialogOpen() || isShortcutsDialogOpen()) return;
+  const entry = matchShortcut(keyBindings(), event, {
+    isMac,
+    isEnabled: isActionEnabled,
+    inTextEntry: isTextEntryTarget(event.target),
+  });
+  if (!entry) return;
+  event.preventDefault();
+  runAction(entry.action, entry.arg, event);
 }
 
 let installed = false;
 
-// Installs the handlers once; `state` is the editor's shared State.
-export function installKeyboardDispatcher(state) {
+// Installs the handler once.
+export function installKeyboardDispatcher() {
   if (installed) return;
   installed = true;
-  document.addEventListener('keydown', handlerFor(MAIN_SHORTCUTS, state));
-  document.addEventListener('keydown', handlerFor(OTHER_SHORTCUTS, state));
+  document.addEventListener('keydown', onKeyDown);
 }

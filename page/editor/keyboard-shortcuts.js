@@ -1,52 +1,11 @@
-// The editor's shortcut tables and the matching rule, free of the DOM so they can be tested
-// headless. A table is tried top to bottom and the first matching entry decides; each entry
-// names the editor action it starts (see editor-actions.js).
+// The matching rule of the editor's shortcut keys, free of the DOM so it can be tested
+// headless. The key bindings come from the action table in table order; the first binding that
+// matches decides.
 //
-// Entry fields: `keys` (KeyboardEvent.key values, letters in lower case) and/or `codes`
+// Binding fields: `keys` (KeyboardEvent.key values, letters in lower case) and/or `codes`
 // (KeyboardEvent.code values); `shift`, `mod`, `alt`: required state of that modifier when
-// given (`mod: false` means neither Ctrl nor Cmd is held); `whenStopped`: only while playback is stopped; `arg`: passed to the action.
-
-const DIGIT_LEVELS = [0, 1, 2, 3, 4, 5];
-
-// Main dispatcher, in its fixed order.
-export const MAIN_SHORTCUTS = [
-  { keys: ['Escape'], action: 'escape' },
-  { codes: ['Space'], keys: [' '], shift: true, action: 'collapseAllAndPlay' },
-  { keys: ['s'], mod: true, action: 'save' },
-  { keys: ['r'], mod: true, action: 'refreshSimulator' },
-  { keys: ['z'], mod: true, action: 'undoHistory' },
-  { keys: ['c'], mod: true, action: 'copy' },
-  { keys: ['x'], mod: true, action: 'cut' },
-  { keys: ['v'], mod: true, action: 'paste' },
-  { keys: ['Delete', 'Backspace'], action: 'clearCellUnderPointer' },
-  { codes: ['NumpadSubtract'], action: 'clearSelectionAndReset' },
-  ...DIGIT_LEVELS.map((level) => ({ codes: [`Digit${level}`, `Numpad${level}`], action: 'setLevel', arg: level })),
-  { codes: ['Space'], keys: [' '], action: 'playPause' },
-  { keys: ['p'], mod: false, action: 'preview' },
-  { keys: ['m'], mod: false, action: 'dropMarker' },
-  { keys: ['ArrowUp'], shift: true, whenStopped: true, action: 'collapseModuleGroups' },
-  { keys: ['ArrowDown'], shift: true, whenStopped: true, action: 'expandModuleGroups' },
-  { keys: ['ArrowLeft'], shift: true, action: 'seekPreviousEdit' },
-  { keys: ['ArrowRight'], action: 'nudge', arg: 0.1 },
-  { keys: ['ArrowLeft'], action: 'nudge', arg: -0.1 },
-  { keys: ['g'], mod: false, action: 'applyGradient' },
-  { keys: ['b'], mod: false, shift: true, action: 'toggleBeatMarkers' },
-  { keys: ['b'], mod: false, action: 'beatDetection' },
-  { keys: ['s'], mod: false, action: 'sequenceSave' },
-  { keys: ['c'], mod: false, action: 'togglePalette' },
-  { keys: ['a'], mod: false, action: 'toggleActiveWater' },
-  { keys: ['q'], mod: false, action: 'toggleAudioSync' },
-  { keys: ['Shift', 'Alt'], shift: true, alt: true, action: 'toggleEyedropper' },
-];
-
-// Keys served by their own document-level handlers, under the same text-entry rule.
-export const OTHER_SHORTCUTS = [
-  { keys: ['u'], mod: false, action: 'fadeUp' },
-  { keys: ['d'], mod: false, action: 'fadeDown' },
-  { keys: ['f'], mod: false, action: 'fillSelection' },
-  { keys: ['l'], mod: false, action: 'toggleLoop' },
-  { keys: ['w', '*'], mod: false, action: 'waveDialog' },
-];
+// given (`mod: false` means neither Ctrl nor Cmd is held); `arg`: passed to the action;
+// `action`: the action's name. A binding whose action is not enabled at the moment is passed over.
 
 // Ctrl on most systems, Cmd on macOS.
 export function isModHeld(keyEvent, isMac) {
@@ -58,21 +17,20 @@ function keyMatches(entry, keyEvent) {
   return Boolean(entry.keys?.includes(key) || entry.codes?.includes(keyEvent.code));
 }
 
-function entryMatches(entry, keyEvent, { isMac = false, isPlaying = false } = {}) {
+function entryMatches(entry, keyEvent, { isMac = false, isEnabled = () => true } = {}) {
   if (!keyMatches(entry, keyEvent)) return false;
   if (entry.shift !== undefined && Boolean(keyEvent.shiftKey) !== entry.shift) return false;
   if (entry.alt !== undefined && Boolean(keyEvent.altKey) !== entry.alt) return false;
   if (entry.mod === true && !isModHeld(keyEvent, isMac)) return false;
   if (entry.mod === false && (keyEvent.ctrlKey || keyEvent.metaKey)) return false;
-  if (entry.whenStopped && isPlaying) return false;
-  return true;
+  return isEnabled(entry.action);
 }
 
-// The first entry of `table` that the key press matches, or null. Inside a text-entry target
-// only Escape is looked at.
-export function matchShortcut(table, keyEvent, context = {}) {
+// The first binding that the key press matches, or null. Inside a text-entry target only
+// Escape is looked at.
+export function matchShortcut(bindings, keyEvent, context = {}) {
   if (context.inTextEntry && keyEvent.key !== 'Escape') return null;
-  return table.find((entry) => entryMatches(entry, keyEvent, context)) ?? null;
+  return bindings.find((entry) => entryMatches(entry, keyEvent, context)) ?? null;
 }
 
 const TEXT_INPUT_TAGS = new Set(['INPUT', 'TEXTAREA', 'SELECT']);

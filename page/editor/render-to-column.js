@@ -1,36 +1,26 @@
 // Rendering a column for the simulator: whenever the user lands on a column without playing,
 // the complete fountain state there is sent as one "ctl_commands" message, and the displays
 // that follow the column (row-name marks, Active Water window, click-debug display) are
-// refreshed. The state itself is worked out in render-column-state.js; the displays register
-// themselves here, so this module runs without a page too.
+// refreshed. The state itself is worked out in document/column-state.js; the displays are
+// services of their own views.
 import { State } from '../document/state.js';
 import { parseWaveConfig } from '../document/command-cache.js';
 import { CELL_MARK, hasMark } from '../document/cell-record.js';
-import { setColumnRenderer } from '../document/edit-effects.js';
-import { findRowByLabel } from '../document/grid-rows.js';
-import { generateWaveCommands } from '../document/ctl-generator.js';
-import { postToPage } from '../frame/message-bus.js';
-import { publishPageWide } from '../frame/page-wide.js';
+import { WAVE_ROW } from '../document/grid-rows.js';
+import { columnTime } from '../document/grid-constants.js';
+import { hasResetMark } from '../document/grid.js';
+import { generateWaveCommands, isWaveAnimationCommand } from '../document/ctl-generator.js';
+import { postToPage } from '../core/message-bus.js';
+import { useService } from '../core/services.js';
 import {
-  WAVE_ROW, activeLightGroups, activeWaterRows, addSweepCommand, generateEditLighting, playingCommandMap,
+  activeLightGroups, activeWaterRows, addSweepCommand, generateEditLighting, playingCommandMap,
   stoppedCommandMap,
-} from './render-column-state.js';
+} from '../document/column-state.js';
 
 export const STICKY_WAVE_SECONDS = 9999;
 const DEFAULT_WAVE_SECONDS = 1.0;
 const TRAVEL_SETTLE_SECONDS = 3.0;
-// Wave timers and valve commands are left to the animation when a wave starts at the column.
-const WAVE_ANIMATION_CODES = (code) => code === 89 || code === 90 || (code >= 217 && code <= 232) || (code >= 249 && code <= 255);
-
-const RESET_ROW = findRowByLabel('Reset Fountain');
-const displays = { rowMarks: null, debug: null, activeWater: null };
 let lastRenderedColumn = 0;
-
-// The views that follow the rendered column: `rowMarks(rowStates)` (Map row → on, for the
-// water rows and the Spout/Helix and Dove groups), `debug(col)`, `activeWater(col)`.
-export function setRenderDisplays(given) {
-  Object.assign(displays, given);
-}
 
 export const getLastRenderedColumn = () => lastRenderedColumn;
 
@@ -49,10 +39,9 @@ function waveStartingAt(col) {
 // reset before it. A wave is running inside its range, and after it when it holds its water.
 function lastingWaveConfigs(col) {
   const waveCells = State.gridEls[WAVE_ROW] ?? [];
-  const resetCells = State.gridEls[RESET_ROW] ?? [];
   const active = [];
   for (let c = Math.min(col, waveCells.length - 1); c >= 0; c -= 1) {
-    if (c < col && resetCells[c]?.text === 'X') break;
+    if (c < col && hasResetMark(c)) break;
     const config = waveStartingAt(c);
     if (config === null) continue;
     const end = waveCells[c].waveEnd;
@@ -68,21 +57,14 @@ function lastingWaveConfigs(col) {
   return active;
 }
 
-function commandCode(command) {
-  const code = Number(command.slice(0, command.indexOf('-')));
-  return Number.isFinite(code) ? code : -1;
-}
-
-function startWaveAnimation(config) {
-  const api = globalThis.WaveAnimationAPI;
-  if (typeof api?.triggerWaveAnimation !== 'function') return false;
+function startWaveAnimation(api, config) {
   const sticky = isSticky(config);
   const duration = sticky ? STICKY_WAVE_SECONDS : Number(config.timer) || DEFAULT_WAVE_SECONDS;
   const started = api.triggerWaveAnimation({ action1: config.action1, action2: config.action2, duration, duringWavePreview: true });
   if (started === false) return false;
   if (!sticky) {
     const settle = actionsOf(config).includes('wave') ? TRAVEL_SETTLE_SECONDS : 0;
-    setTimeout(() => api.stopWaveAnimation?.(), (duration + settle) * 1000);
+    setTimeout(() => api.stopWaveAnimation(), (duration + settle) * 1000);
   }
   return true;
 }
@@ -93,7 +75,7 @@ function send(col, commands, extra) {
     source: 'audio',
     target: 'water',
     data: {
-      column: col, time: col / 10, commands, lightingCommands: generateEditLighting(col), resetLightsEnabled: true, ...extra,
+      column: col, time: columnTime(col), commands, lightingCommands: generateEditLighting(col), resetLightsEnabled: true, ...extra,
     },
   });
 }
@@ -119,9 +101,10 @@ export function renderToColumn(col, skipWave = false) {
     for (const command of generateWaveCommands(config, start)) map.set(command, command);
   }
   const commands = [...map.values()];
-  if (startingWave !== null && typeof globalThis.WaveAnimationAPI?.triggerWaveAnimation === 'function') {
-    if (startWaveAnimation(startingWave)) {
-      send(col, commands.filter((command) => !WAVE_ANIMATION_CODES(commandCode(command))), { duringWavePreview: true });
+  const waveAnimation = useService('WaveAnimationAPI');
+  if (startingWave !== null && waveAnimation !== null) {
+    if (startWaveAnimation(waveAnimation, startingWave)) {
+      send(col, commands.filter((command) => !isWaveAnimationCommand(command)), { duringWavePreview: true });
     }
   } else {
     send(col, commands, {
@@ -129,10 +112,7 @@ export function renderToColumn(col, skipWave = false) {
       isPlayback: playing,
     });
   }
-  if (!playing) displays.rowMarks?.(rowMarkStates(col));
-  displays.debug?.(col);
-  displays.activeWater?.(col);
+  if (!playing) useService('rowNameMarks').show(rowMarkStates(col));
+  useService('clickDebug').show(col);
+  useService('activeWater').show(col);
 }
-
-setColumnRenderer(renderToColumn);
-publishPageWide({ renderToColumn, generateEditLighting });

@@ -1,28 +1,30 @@
-// The shortcuts dialog: five headed lists of the editor's keys and gestures. Each line is
-// [bold key part or null, rest of the line].
-import { createModalBox, createModalButton } from '../frame/modal-box.js';
+// The shortcuts dialog: five headed lists of the editor's keys and gestures. A line that
+// documents one action names it, and its bold key part and text come from that action's record
+// in the action table; the other lines are [bold key part or null, rest of the line].
+import { createModalBox, createModalButton } from '../ui/modal-box.js';
+import { findAction } from '../core/actions.js';
 
 const SHORTCUT_SECTIONS = [
   ['Grid Functions', [
-    ['Space', '= Play/Pause (when not typing)'],
+    'playPause',
     ['Shift', '= Select'],
-    ['P', '= Preview (2-second)'],
-    ['M', '= drop a marker at the current time'],
-    ['L', '= Loop selection'],
-    ['B', '= Open beat detection dialog (choose method, sensitivity, frequency band)'],
-    ['Shift + B', '= Toggle visibility of orange beat markers'],
-    ['C', '= Color palette'],
-    ['G', '= Gradient fill'],
-    ['F', '= Apply active palette color to selection'],
-    ['Q', '= Audio sync adjustment'],
-    ['W', '= Open wave builder'],
-    ['0–5', '= set level (selection or active cell), top-row & numpad'],
-    ['← / →', '= nudge seek by 0.1s'],
-    ['Esc', '= close menu + clear selection'],
-    ['Ctrl/Cmd + Z', '= Open Undo History (click item to undo)'],
+    'preview',
+    'dropMarker',
+    'toggleLoop',
+    'beatDetection',
+    'toggleBeatMarkers',
+    'togglePalette',
+    'applyGradient',
+    'fillSelection',
+    'toggleAudioSync',
+    'waveDialog',
+    'setLevel',
+    'nudge',
+    'escape',
+    'undoHistory',
     ['Ctrl/Cmd + C / X / V', '= copy / cut / paste'],
-    ['Ctrl/Cmd + S', '= Save fountain file'],
-    ['Ctrl/Cmd + R', '= Refresh animation from current position'],
+    'save',
+    'refreshSimulator',
     ['Option + Right Click', '= Remove a locked cell'],
   ]],
   ['Waveform', [
@@ -44,10 +46,23 @@ const SHORTCUT_SECTIONS = [
     [null, 'To assign a custom color, click a blank swatch'],
     [null, 'Shift + Click a blank swatch to access extended palettes'],
     [null, 'To set a gradient color, click the start swatch, then pick a color; repeat for the end'],
-    ['Shift + Alt', '= Toggle eyedropper mode (click cell to pick color)'],
+    'toggleEyedropper',
     ['Shift + Option + Click', '= Pick color from cell (direct color grab)'],
   ]],
 ];
+
+// The [bold, rest] of a line; an action's line is its key label and help text.
+export function shortcutLine(line) {
+  if (typeof line !== 'string') return line;
+  const record = findAction(line);
+  if (record?.keyLabel === undefined || record.help === undefined) throw new Error(`Action "${line}" has no shortcut line`);
+  return [record.keyLabel, record.help];
+}
+
+// Every section as [heading, [[bold, rest] …]].
+export function shortcutSections() {
+  return SHORTCUT_SECTIONS.map(([heading, lines]) => [heading, lines.map(shortcutLine)]);
+}
 
 const DIALOG_ID = 'shortcuts-dialog';
 
@@ -65,7 +80,7 @@ function buildLine([bold, rest]) {
 
 function buildDialog(close) {
   const { backdrop, box } = createModalBox({ id: DIALOG_ID, boxClass: 'shortcuts-box', title: 'Keyboard Shortcuts' });
-  for (const [heading, lines] of SHORTCUT_SECTIONS) {
+  for (const [heading, lines] of shortcutSections()) {
     const head = document.createElement('h3');
     head.textContent = heading;
     const list = document.createElement('ul');

@@ -1,19 +1,11 @@
 // The status bar at the window's bottom edge: the editor's activity and the loaded song, kept
-// current by a 500 ms timer. Where the song and its playing time come from is supplied by the
-// audio module through setStatusSources.
+// current by a 500 ms timer from the player and the current song.
+import { State } from '../document/state.js';
+import { currentSong } from '../document/current-song.js';
+import { AudioMod } from './playback/audio-module.js';
+
 export const STATUS_REFRESH_MS = 500;
 export const NO_SONG_TEXT = 'No audio loaded';
-
-const sources = {
-  isPlaying: () => false,
-  currentTime: () => 0,
-  fileName: () => '',
-  filePath: () => '',
-};
-
-export function setStatusSources(given) {
-  Object.assign(sources, given);
-}
 
 // "playback" → { text: "Playback", colourClass: "playback" }
 export function statusDisplay(status) {
@@ -41,16 +33,26 @@ export function updateStatusBar(status, songName) {
   }
   const songValue = document.getElementById('songNameValue');
   if (songName !== undefined && songValue) {
-    songValue.textContent = songDisplay(songName, songName ? sources.filePath() : '');
+    songValue.textContent = songDisplay(songName, songName ? currentSong().audioPath ?? '' : '');
   }
+}
+
+// Shows `text` as the status for `ms`, then the status that was there.
+export function flashStatus(text, ms) {
+  const element = document.getElementById('statusValue');
+  const before = element?.textContent;
+  updateStatusBar(text);
+  setTimeout(() => {
+    if (element?.textContent === text && before !== undefined) updateStatusBar(before);
+  }, ms);
 }
 
 function refreshStatusBar() {
   const statusValue = document.getElementById('statusValue');
-  const playing = sources.isPlaying();
-  if (playing && sources.currentTime() > 0) updateStatusBar('Playback');
+  const playing = State.isPlaying;
+  if (playing && AudioMod.getTime() > 0) updateStatusBar('Playback');
   else if (!playing && statusValue?.textContent === 'Playback') updateStatusBar('Editing');
-  const fileName = sources.fileName();
+  const fileName = AudioMod.getCurrentFileName() ?? '';
   if (fileName) updateStatusBar(undefined, withoutExtension(fileName));
 }
 

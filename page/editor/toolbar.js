@@ -1,10 +1,11 @@
-// Wires the toolbar, its four dropdowns and the hidden action triggers to the editor's named
-// actions. Which element starts which action is data; the actions arrive with their features.
-import { runEditorAction } from './editor-actions.js';
-import { wireHoverDropdown } from './dropdown.js';
-import { setPlaybackViewMode } from './playback-view.js';
-import { showShortcutsDialog } from './shortcuts-dialog.js';
-import { customAlert } from '../frame/message-dialog.js';
+// Wires the toolbar, its four dropdowns and the hidden action triggers to the actions of the
+// action table. Which element starts which action is data; an action whose feature is not built
+// yet does nothing.
+import { runAction } from '../core/actions.js';
+import { readSetting } from '../core/settings.js';
+import { wireHoverDropdown } from '../ui/dropdown.js';
+import { setPlaybackViewMode } from './playback/playback-view.js';
+import { SKIP_AMOUNT_KEYS } from './playback/seek-times.js';
 
 // Buttons that start one action on a click: [element id, action name].
 const CLICK_ACTIONS = [
@@ -26,6 +27,8 @@ const CLICK_ACTIONS = [
   ['sequencesBtn', 'loadSequences'],
   ['lightHelperBtn', 'toggleLightHelper'],
   ['togglePalette', 'togglePalette'],
+  ['shortcutsMenuBtn', 'showShortcuts'],
+  ['shortcutsBtn', 'showShortcuts'],
 ];
 
 // Skip buttons: a plain click skips, Shift+click opens the amount menu.
@@ -34,36 +37,16 @@ const SKIP_BUTTONS = [
   ['fwdVar', 'skipForward', 'forward'],
 ];
 
-export const SKIP_AMOUNT_KEYS = { back: 'jumpBackSec', forward: 'jumpFwdSec' };
-const DEFAULT_SKIP_SEC = 10;
-
-// The stored skip amount in seconds; 10 when absent, unreadable or not a positive number.
-export function storedSkipSeconds(storage, direction) {
-  try {
-    const value = Number(storage.getItem(SKIP_AMOUNT_KEYS[direction]));
-    return Number.isFinite(value) && value > 0 ? value : DEFAULT_SKIP_SEC;
-  } catch {
-    return DEFAULT_SKIP_SEC;
-  }
-}
-
-// Shows the skip amounts on their buttons ("-10s", "+10s"); the tooltips keep their fixed texts.
-export function showSkipAmounts(storage) {
-  document.getElementById('backVar').textContent = `-${storedSkipSeconds(storage, 'back')}s`;
-  document.getElementById('fwdVar').textContent = `+${storedSkipSeconds(storage, 'forward')}s`;
+// Shows the stored skip amounts on their buttons ("-10s", "+10s"); the tooltips keep their fixed texts.
+export function showSkipAmounts() {
+  document.getElementById('backVar').textContent = `-${readSetting(SKIP_AMOUNT_KEYS.back)}s`;
+  document.getElementById('fwdVar').textContent = `+${readSetting(SKIP_AMOUNT_KEYS.forward)}s`;
 }
 
 function wireOpenButton() {
-  document.getElementById('openMenuBtn').addEventListener('click', async (event) => {
-    if (event.shiftKey) {
-      window.location.reload();
-      return;
-    }
-    try {
-      await runEditorAction('openAudio');
-    } catch (error) {
-      customAlert(`Error opening file: ${error?.message ?? error}`);
-    }
+  document.getElementById('openMenuBtn').addEventListener('click', (event) => {
+    if (event.shiftKey) window.location.reload();
+    else runAction('openAudio');
   });
 }
 
@@ -72,7 +55,7 @@ function markOnly(list, item, className) {
 }
 
 function wireDropdowns() {
-  const runItem = (item) => runEditorAction(item.dataset.action);
+  const runItem = (item) => runAction(item.dataset.action);
   wireHoverDropdown(document.getElementById('undoMenuBtn'), document.getElementById('waveDropdown'), runItem);
   wireHoverDropdown(document.getElementById('editingMenuBtn'), document.getElementById('editingDropdown'), runItem);
 
@@ -80,7 +63,7 @@ function wireDropdowns() {
   wireHoverDropdown(document.getElementById('audioMenuBtn'), audioList, (item) => {
     if (item.dataset.rate !== undefined) {
       markOnly(audioList, item, 'selected');
-      runEditorAction('setPlaybackRate', Number(item.dataset.rate));
+      runAction('setPlaybackRate', Number(item.dataset.rate));
     } else {
       runItem(item);
     }
@@ -92,23 +75,20 @@ function wireDropdowns() {
   });
 }
 
-export function wireToolbar(storage) {
+export function wireToolbar() {
   wireOpenButton();
   for (const [id, action] of CLICK_ACTIONS) {
-    document.getElementById(id)?.addEventListener('click', () => runEditorAction(action));
+    document.getElementById(id)?.addEventListener('click', () => runAction(action));
   }
   for (const [id, action, direction] of SKIP_BUTTONS) {
     document.getElementById(id).addEventListener('click', (event) => {
-      if (event.shiftKey) runEditorAction('skipAmountMenu', direction, event);
-      else runEditorAction(action);
+      if (event.shiftKey) runAction('skipAmountMenu', direction, event);
+      else runAction(action);
     });
   }
-  for (const id of ['shortcutsMenuBtn', 'shortcutsBtn']) {
-    document.getElementById(id).addEventListener('click', showShortcutsDialog);
-  }
   document.getElementById('fileInput').addEventListener('change', (event) => {
-    runEditorAction('openFiles', Array.from(event.target.files ?? []));
+    runAction('openFiles', Array.from(event.target.files ?? []));
   });
   wireDropdowns();
-  showSkipAmounts(storage);
+  showSkipAmounts();
 }

@@ -1,11 +1,7 @@
 // The "Undo History" dialog (Ctrl/Cmd+Z and Editing ▸ Undo): the history newest first; picking
-// the k-th item undoes the k newest entries. Also connects the history to the editor: the
-// dialog action and the grid view's redraw after every cell change.
-import { historyEntries, undo, entryListItem, setUndoDialogOpener } from '../document/undo-history.js';
-import { addCellChangeRefresher } from '../document/edit-effects.js';
-import { refreshColumns } from './grid-view.js';
-import { setEditorAction } from './editor-actions.js';
-import { createModalBox, createModalButton } from '../frame/modal-box.js';
+// the k-th item undoes the k newest entries.
+import { historyEntries, undo, entryListItem } from '../document/undo-history.js';
+import { createModalBox, createModalButton } from '../ui/modal-box.js';
 
 export const UNDO_DIALOG_ID = 'undoHistoryDialog';
 const EMPTY_TEXT = 'No actions to undo';
@@ -94,14 +90,4 @@ export function openUndoDialog() {
   document.addEventListener('keydown', onKey, true);
   closeOpenDialog = close;
   cancel.focus();
-}
-
-let installed = false;
-
-export function installUndo() {
-  if (installed) return;
-  installed = true;
-  setUndoDialogOpener(openUndoDialog);
-  setEditorAction('undoHistory', openUndoDialog);
-  addCellChangeRefresher(({ minCol, maxCol }) => refreshColumns(minCol, maxCol));
 }

@@ -3,6 +3,7 @@
 // scaled to the panel's height.
 import { SURFACE_HEIGHT, SURFACE_WIDTH } from './constants.js';
 import { clamp } from './formulas.js';
+import { readSetting, writeSetting } from '../core/settings.js';
 
 export const PANEL_HEIGHT_KEY = 'simResizerHeight';
 export const PANEL_MIN_HEIGHT = 200;
@@ -28,7 +29,7 @@ export function dragHeight(heightAtPress, pointerMovement) {
 
 // Wires the resizer and applies the stored height. `frame` is the element holding the
 // canvas; `onResized` sizes the surface again 50 ms after every change.
-export function installPanelHeight({ container, frame, resizer, storage, onResized }) {
+export function installPanelHeight({ container, frame, resizer, onResized }) {
   if (!container || !frame) return;
   let resizeTimer = 0;
   let currentHeight = PANEL_MAX_HEIGHT;
@@ -51,13 +52,7 @@ export function installPanelHeight({ container, frame, resizer, storage, onResiz
     resizeTimer = setTimeout(onResized, RESIZE_DELAY_MS);
   }
 
-  let stored = null;
-  try {
-    stored = storage.getItem(PANEL_HEIGHT_KEY);
-  } catch {
-    stored = null;
-  }
-  apply(storedPanelHeight(stored));
+  apply(storedPanelHeight(readSetting(PANEL_HEIGHT_KEY)));
 
   resizer?.addEventListener('pointerdown', (press) => {
     if (press.button !== 0) return;
@@ -74,11 +69,7 @@ export function installPanelHeight({ container, frame, resizer, storage, onResiz
       resizer.removeEventListener('pointerup', release);
       resizer.removeEventListener('pointercancel', release);
       Object.assign(body.style, before);
-      try {
-        storage.setItem(PANEL_HEIGHT_KEY, String(Math.round(currentHeight)));
-      } catch (error) {
-        console.warn('⚠️ Could not store the simulator panel height:', error);
-      }
+      writeSetting(PANEL_HEIGHT_KEY, Math.round(currentHeight));
     };
     resizer.addEventListener('pointermove', move);
     resizer.addEventListener('pointerup', release);

@@ -6,9 +6,8 @@ import {
 import { createCanvasStateCache } from './canvas-state.js';
 
 const $ = (id) => document.getElementById(id);
-const isPopup = new URLSearchParams(location.search).get('mode') === 'popup';
 
-function openContext(canvas) {
+function openContext(canvas, isPopup) {
   if (!canvas) {
     console.error('❌ simCanvas element not found!');
     return null;
@@ -21,42 +20,43 @@ function openContext(canvas) {
   }
 }
 
-const simCanvas = $('waterCanvas');
-const simCtx = openContext(simCanvas);
-const simDPR = Math.max(1, window.devicePixelRatio || 1);
-const canvasState = createCanvasStateCache(() => simCtx);
+const debugEnabled = () => globalThis.DEBUG_SIMULATOR === true;
 
-const debugEnabled = () => window.DEBUG_SIMULATOR === true;
+// The core of the page's simulator surface (`waterCanvas`), made once at start-up.
+export function createSimulatorCore() {
+  const isPopup = new URLSearchParams(location.search).get('mode') === 'popup';
+  const simCanvas = $('waterCanvas');
+  const simCtx = openContext(simCanvas, isPopup);
+  const simDPR = Math.max(1, window.devicePixelRatio || 1);
+  const canvasState = createCanvasStateCache(() => simCtx);
+  return {
+    get DEBUG() {
+      return debugEnabled();
+    },
+    debugLog: (...args) => debugEnabled() && console.log(...args),
+    debugWarn: (...args) => debugEnabled() && console.warn(...args),
+    debugError: (...args) => debugEnabled() && console.error(...args),
+    $,
+    isPopup,
+    simCanvas,
+    simCtx,
+    simDPR,
+    ...canvasState,
+    MODULE_GRAVITY,
+    PEACOCK_GRAVITY,
+    MATH_CONSTANTS,
+    LOD_DEFAULTS,
 
-export const SimulatorCore = {
-  get DEBUG() {
-    return debugEnabled();
-  },
-  debugLog: (...args) => debugEnabled() && console.log(...args),
-  debugWarn: (...args) => debugEnabled() && console.warn(...args),
-  debugError: (...args) => debugEnabled() && console.error(...args),
-  $,
-  isPopup,
-  simCanvas,
-  simCtx,
-  simDPR,
-  ...canvasState,
-  MODULE_GRAVITY,
-  PEACOCK_GRAVITY,
-  MATH_CONSTANTS,
-  LOD_DEFAULTS,
-
-  // Backing store of SURFACE × DPR device pixels shown at the logical size; every drawing call
-  // goes through the DPR scale. Resizing resets the context, so the attribute cache goes too.
-  sizeSurface() {
-    if (!simCanvas || !simCtx) return;
-    simCanvas.width = Math.round(SURFACE_WIDTH * simDPR);
-    simCanvas.height = Math.round(SURFACE_HEIGHT * simDPR);
-    simCanvas.style.width = `${SURFACE_WIDTH}px`;
-    simCanvas.style.height = `${SURFACE_HEIGHT}px`;
-    simCtx.setTransform(simDPR, 0, 0, simDPR, 0, 0);
-    canvasState.forgetCanvasState();
-  },
-};
-
-window.SimulatorCore = SimulatorCore;
+    // Backing store of SURFACE × DPR device pixels shown at the logical size; every drawing call
+    // goes through the DPR scale. Resizing resets the context, so the attribute cache goes too.
+    sizeSurface() {
+      if (!simCanvas || !simCtx) return;
+      simCanvas.width = Math.round(SURFACE_WIDTH * simDPR);
+      simCanvas.height = Math.round(SURFACE_HEIGHT * simDPR);
+      simCanvas.style.width = `${SURFACE_WIDTH}px`;
+      simCanvas.style.height = `${SURFACE_HEIGHT}px`;
+      simCtx.setTransform(simDPR, 0, 0, simDPR, 0, 0);
+      canvasState.forgetCanvasState();
+    },
+  };
+}

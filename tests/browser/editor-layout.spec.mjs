@@ -196,9 +196,9 @@ test.describe('toolbar dropdowns', () => {
   test('an item runs its action and closes the list at once', async ({ page }) => {
     await openEditor(page);
     await page.evaluate(async () => {
-      const { setEditorAction } = await import('/editor/editor-actions.js');
+      const { findAction } = await import('/core/actions.js');
       window.rates = [];
-      setEditorAction('setPlaybackRate', (rate) => window.rates.push(rate));
+      findAction('setPlaybackRate').perform = (rate) => window.rates.push(rate);
     });
     await page.hover('#audioMenuBtn');
     await page.click('#audioDropdown >> text=50% Slower');
@@ -211,7 +211,7 @@ test.describe('toolbar dropdowns', () => {
     await expect(page.locator('#playbackDropdown')).toBeHidden();
     await expect(page.locator('#playbackDropdown button.active')).toHaveText('Just Water');
     const mode = await page.evaluate(async () => {
-      const view = await import('/editor/playback-view.js');
+      const view = await import('/editor/playback/playback-view.js');
       return [view.getPlaybackViewMode(), view.categoriesCollapsedForPlayback()];
     });
     expect(mode).toEqual(['just-water', ['lights', 'functions']]);
@@ -284,7 +284,7 @@ test.describe('collapsing and expanding rows', () => {
     await openEditor(page);
     await clickName(page, 'LIGHTS');
     await page.evaluate(async () => {
-      const { refreshColumns } = await import('/editor/grid-view.js');
+      const { refreshColumns } = await import('/editor/grid/grid-view.js');
       const cell = State.gridEls[findRowByLabel('Back Row')][5];
       Object.assign(cell, { color: '#FF0000', hex: 'FF0000', title: 'Red (#FF0000)' });
       refreshColumns(5, 5);
@@ -304,7 +304,7 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
   test('cells anywhere along the grid are drawn at their column with their content', async ({ page }) => {
     await openEditor(page);
     const built = await page.evaluate(async () => {
-      const { rebuildGrid } = await import('/editor/editor-start.js');
+      const { rebuildGrid } = await import('/app/editor-start.js');
       rebuildGrid(3600);
       const ring = State.gridEls[findRowByLabel('Ring 1 -> A')];
       Object.assign(ring[35999], { water: 4, text: '4', marks: new Set(['water-filled']) });
@@ -359,8 +359,8 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
   test('a change made off screen is drawn when its column scrolls back into sight', async ({ page }) => {
     await openEditor(page);
     const drawn = await page.evaluate(async () => {
-      const { rebuildGrid } = await import('/editor/editor-start.js');
-      const { refreshColumns, refreshCell } = await import('/editor/grid-view.js');
+      const { rebuildGrid } = await import('/app/editor-start.js');
+      const { refreshColumns, refreshCell } = await import('/editor/grid/grid-view.js');
       const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       rebuildGrid(3600);
       const area = document.getElementById('gridArea');

@@ -15,14 +15,12 @@ test.beforeEach(async ({ page }) => {
   await page.goto('index.html');
   await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length > 0);
   await page.evaluate(async (names) => {
-    const { setEditorAction, getEditorAction } = await import('/editor/editor-actions.js');
+    const { findAction, addChainStep } = await import('/core/actions.js');
     window.ran = [];
-    for (const name of names) {
-      const original = name === 'escape' ? getEditorAction(name) : undefined;
-      setEditorAction(name, (arg, event) => {
-        window.ran.push(arg === undefined ? name : `${name} ${arg}`);
-        return original?.(arg, event);
-      });
+    // Escape keeps its own steps and gains a recording one; the others only record.
+    addChainStep('escape', () => window.ran.push('escape'));
+    for (const name of names.filter((other) => other !== 'escape')) {
+      findAction(name).perform = (arg) => window.ran.push(arg === undefined ? name : `${name} ${arg}`);
     }
   }, RECORDED_ACTIONS);
 });
@@ -62,7 +60,7 @@ test('in a text box keys type text; Escape still clears the selection', async ({
     box.className = 'note-dialog';
     box.innerHTML = '<input id="noteText" type="text">';
     document.body.appendChild(box);
-    const { refreshAll } = await import('/editor/grid-view.js');
+    const { refreshAll } = await import('/editor/grid/grid-view.js');
     State.selection = { active: true, start: { row: 2, col: 3 }, end: { row: 4, col: 6 } };
     refreshAll();
   });

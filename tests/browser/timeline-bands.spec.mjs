@@ -26,7 +26,7 @@ async function settledPosition(page) {
 
 // Rebuilds the grid and bands for a song of the given length, as a song load does.
 const loadSongOfLength = (page, seconds) => page.evaluate(async (durationSec) => {
-  const { rebuildGrid } = await import('./editor/editor-start.js');
+  const { rebuildGrid } = await import('./app/editor-start.js');
   rebuildGrid(durationSec);
 }, seconds);
 
@@ -134,7 +134,7 @@ test.describe('playheads', () => {
     ];
     for (const [how, t, offset] of cases) {
       await page.evaluate(async ([kind, time]) => {
-        const bands = await import('./editor/timeline-bands.js');
+        const bands = await import('./editor/timeline/timeline-bands.js');
         bands.showTimeCentred(0);
         if (kind === 'seek') bands.showTimeCentred(time);
         else bands.showTimeAfterBandClick(time);
@@ -147,7 +147,7 @@ test.describe('playheads', () => {
   test('playback keeps the playhead in view once it passes the lock', async ({ page }) => {
     await loadSongOfLength(page, 120);
     const offsets = await page.evaluate(async () => {
-      const bands = await import('./editor/timeline-bands.js');
+      const bands = await import('./editor/timeline/timeline-bands.js');
       const seen = [];
       for (let frame = 0; frame <= 600; frame += 1) {
         bands.followPlayback(frame / 60);
@@ -182,7 +182,7 @@ test.describe('waveform band', () => {
     await loadSongOfLength(page, 20);
     expect(await wavePixels(page)).toBe(0);
     await page.evaluate(async () => {
-      const bands = await import('./editor/timeline-bands.js');
+      const bands = await import('./editor/timeline/timeline-bands.js');
       const buffer = new AudioBuffer({ length: 8000 * 20, sampleRate: 8000, numberOfChannels: 2 });
       const channel = buffer.getChannelData(0);
       for (let i = 0; i < channel.length; i += 1) channel[i] = 0.6 * Math.sin(i / 7);
@@ -191,13 +191,13 @@ test.describe('waveform band', () => {
     expect(await wavePixels(page)).toBeGreaterThan(4000 * 20);
 
     for (const spectrum of ['low', 'rms']) {
-      await page.evaluate(async (s) => (await import('./editor/timeline-bands.js')).applyViewState({ spectrum: s }), spectrum);
+      await page.evaluate(async (s) => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ spectrum: s }), spectrum);
       expect(await wavePixels(page), spectrum).toBeGreaterThan(4000);
     }
-    await page.evaluate(async () => (await import('./editor/timeline-bands.js')).applyViewState({ waveform: false }));
+    await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ waveform: false }));
     await expect(page.locator('#wave')).toHaveCSS('opacity', '0');
 
-    await page.evaluate(async () => (await import('./editor/timeline-bands.js')).setWaveformAudio(null));
+    await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).setWaveformAudio(null));
     expect(await wavePixels(page)).toBe(0);
     const placeholderPixels = await page.evaluate(() => {
       const canvas = document.getElementById('wave');

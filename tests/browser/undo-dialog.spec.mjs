@@ -90,9 +90,9 @@ test.describe('Undo History dialog', () => {
 
   test('keys do not reach the editor while the dialog is open', async ({ page }) => {
     await page.evaluate(async () => {
-      const { setEditorAction } = await import('./editor/editor-actions.js');
+      const { findAction } = await import('./core/actions.js');
       window.playPresses = 0;
-      setEditorAction('playPause', () => { window.playPresses += 1; });
+      findAction('playPause').perform = () => { window.playPresses += 1; };
     });
     await page.keyboard.press('Control+z');
     await expect(dialog(page)).toHaveCount(1);

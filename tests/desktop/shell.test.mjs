@@ -58,13 +58,13 @@ describe('embedded page and main window', () => {
       title: 'ZARN TQ5 v3.3.0', href: 'tq5://app/index.html', version: '3.3.0', shell: 'object', channelGlobal: 'undefined',
     });
     const files = await session.evaluate(`(async () => {
-      const module = await fetch('frame/page-start.js');
-      const missing = await fetch('frame/no-such-file.js').then(() => 'resolved', (error) => error.name);
+      const module = await fetch('app/main.js');
+      const missing = await fetch('app/no-such-file.js').then(() => 'resolved', (error) => error.name);
       const escape = await fetch('%2e%2e/CMakeLists.txt').then(() => 'resolved', (error) => error.name);
       return { type: module.headers.get('content-type'), text: await module.text(), missing, escape };
     })()`);
     assert.equal(files.type, 'text/javascript');
-    assert.equal(files.text, await readFile('page/frame/page-start.js', 'utf8'));
+    assert.equal(files.text, await readFile('page/app/main.js', 'utf8'));
     assert.equal(files.missing, 'TypeError');
     assert.equal(files.escape, 'TypeError');
   });
@@ -226,7 +226,7 @@ describe('opener rules and the application origin', () => {
       click({ href: 'https://example.com/middle', target: '_blank' }, { button: 1 });
       click({ href: 'https://example.com/same-window' });
       click({ href: 'ftp://example.com/file', target: '_blank' });
-      click({ href: 'frame/splash.css', target: '_blank' });
+      click({ href: 'app/splash.css', target: '_blank' });
       const cancelled = document.createElement('a');
       Object.assign(cancelled, { href: 'https://example.com/cancelled', target: '_blank' });
       cancelled.addEventListener('click', (event) => event.preventDefault());

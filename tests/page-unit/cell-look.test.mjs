@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cellLook, isInSelection } from '../../page/editor/cell-look.js';
+import { cellLook, isInSelection } from '../../page/editor/grid/cell-look.js';
 import { State, Grid, setSongDuration, findRowByLabel } from '../../page/document/grid-model.js';
 
 const marks = (...names) => new Set(names);

@@ -1,6 +1,6 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { CTLGenerator, generateColumnCommands } from '../../page/document/ctl-generator.js';
+import { generateColumnCommands } from '../../page/document/ctl-generator.js';
 import { CommandCache, CELL_MARK, State, findRowByLabel, invalidateCaches } from '../../page/document/grid-model.js';
 import {
   newShow, cellAt, edit, paint, setLevel, markChildrenActive, markGradientCell, markWaveRange, waveAction, captureConsole,
@@ -196,21 +196,3 @@ test('columns outside the grid say nothing', () => {
   for (const col of [-1, 1.5, 200, 5000, Number.NaN]) assert.deepEqual(generateColumnCommands(col), [], String(col));
 });
 
-test('CTLGenerator is published on window with the three operations', async () => {
-  globalThis.window = {};
-  try {
-    const fresh = `?window=${Date.now()}`;
-    const module = await import(`../../page/document/ctl-generator.js${fresh}`);
-    const tables = await import(`../../page/document/ctl-code-tables.js${fresh}`);
-    assert.equal(window.CTLGenerator, module.CTLGenerator);
-    for (const name of ['generateColumnCommands', 'generateWaveCommands', 'generateLightingCommands', 'lookupSweepCommand']) {
-      assert.equal(typeof window.CTLGenerator[name], 'function', name);
-    }
-    for (const name of ['WATER_FWC_COMMANDS', 'SWEEPS_COMMANDS', 'SPEED_NAMES', 'WAVE_CHART', 'WAVE_ACTION_VALUES']) {
-      assert.equal(window[name], tables[name], name);
-    }
-  } finally {
-    delete globalThis.window;
-  }
-  assert.equal(CTLGenerator.generateColumnCommands, generateColumnCommands);
-});

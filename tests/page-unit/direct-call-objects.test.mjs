@@ -1,16 +1,23 @@
-import { test, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { AudioGridAPI, TQ5Bridge, TQ5State, registerTransport } from '../../page/frame/direct-call-objects.js';
+import { createDirectCallObjects } from '../../page/app/direct-call-objects.js';
 import { State } from '../../page/document/state.js';
 
-afterEach(() => {
-  delete globalThis.SimulatorAPI;
-  registerTransport({});
-});
+function objectsWith({ simulatorApi = null } = {}) {
+  const calls = [];
+  const transport = {
+    play: () => calls.push('play'),
+    pause: () => calls.push('pause'),
+    stop: () => calls.push('stop'),
+    audioSync: (data) => calls.push(['audioSync', data]),
+  };
+  return { calls, ...createDirectCallObjects({ transport, simulatorApi }) };
+}
 
 test('TQ5Bridge calls a simulator member with the data and answers its result', () => {
   const calls = [];
-  globalThis.SimulatorAPI = { setBrightness: (data) => { calls.push(data); return 'done'; }, version: '1' };
+  const simulatorApi = { setBrightness: (data) => { calls.push(data); return 'done'; }, version: '1' };
+  const { TQ5Bridge } = objectsWith({ simulatorApi });
   const cases = [
     // [command, answer, calls after]
     ['setBrightness', 'done', [{ level: 80 }]],
@@ -25,21 +32,11 @@ test('TQ5Bridge calls a simulator member with the data and answers its result', 
     assert.equal(TQ5Bridge.sendToSimulator(command, { level: 80 }), answer, command);
     assert.deepEqual(calls, after, command);
   }
-  delete globalThis.SimulatorAPI;
-  assert.equal(TQ5Bridge.sendToSimulator('setBrightness', {}), undefined, 'no simulator yet');
+  assert.equal(objectsWith().TQ5Bridge.sendToSimulator('setBrightness', {}), undefined, 'no simulator');
 });
 
-test('AudioGridAPI does nothing until the transport registers, then calls it; the bridge reaches it too', () => {
-  for (const member of ['play', 'pause', 'stop', 'audioSync']) {
-    assert.doesNotThrow(() => AudioGridAPI[member](), `${member} before the transport exists`);
-  }
-  const calls = [];
-  registerTransport({
-    play: () => calls.push('play'),
-    pause: () => calls.push('pause'),
-    stop: () => calls.push('stop'),
-    audioSync: (data) => calls.push(['audioSync', data]),
-  });
+test('AudioGridAPI calls the transport; the bridge reaches it too, but not its other members', () => {
+  const { calls, AudioGridAPI, TQ5Bridge } = objectsWith();
   AudioGridAPI.play();
   TQ5Bridge.sendToAudioGrid('pause');
   TQ5Bridge.sendToAudioGrid('stop', {});
@@ -51,7 +48,7 @@ test('AudioGridAPI does nothing until the transport registers, then calls it; th
 });
 
 test('TQ5State starts with its fixed record', () => {
-  assert.deepEqual(TQ5State, {
+  assert.deepEqual(objectsWith().TQ5State, {
     simulator: { isRunning: false, brightness: 100, formations: {} },
     audioGrid: { isPlaying: false, currentTime: 0, duration: 0, timeline: [] },
     ui: { viewOptions: { waveform: true, beatMarkers: true, beatDetection: true, lyrics: true } },

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { installEmbeddingHandlers } from '../../page/frame/embedding-messages.js';
-import { getAppVersion, DEFAULT_APP_VERSION } from '../../page/frame/app-version.js';
+import { installEmbeddingHandlers } from '../../page/app/embedding-messages.js';
+import { getAppVersion, DEFAULT_APP_VERSION } from '../../page/core/app-version.js';
 
 // A stand-in page: a window that receives its own posts and a document with a title and the
 // hidden trigger buttons.

@@ -4,13 +4,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { State, CELL_MARK, hasMark, findRowByLabel, ROWS } from '../../page/document/grid-model.js';
 import {
-  generateFountainData, loadFountainData, fountainText, setFountainDataHooks, LOAD_ERROR_PREFIX,
+  generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX,
 } from '../../page/document/fountain-data.js';
+import { seen } from './page-services.mjs';
 import { setCurrentAudioFile, getCurrentFileName } from '../../page/document/current-song.js';
 import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction } from './ctl-fixture.mjs';
 
-const reported = [];
-setFountainDataHooks({ report: (message) => reported.push(message) });
+const reported = seen.alerts;
 
 function freshShow() {
   newShow(20);

@@ -1,13 +1,13 @@
 // Saving and opening shows through a stand-in of the shell's file system, the recovery file,
 // the settings-store copy and the backup, with every message the user sees.
-import { test, beforeEach } from 'node:test';
+import { test, beforeEach, afterEach, mock } from 'node:test';
 import assert from 'node:assert/strict';
 import { State } from '../../page/document/grid-model.js';
-import { setFountainDataHooks } from '../../page/document/fountain-data.js';
+import { seen, resetSeen } from './page-services.mjs';
 import { setCurrentAudioFile, fountainPathFor, currentSong } from '../../page/document/current-song.js';
 import {
   saveFountainFile, openSongShow, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile, exportAllFountainFiles,
-  importAllFountainFiles, setStorageEnvironment, MESSAGES,
+  importAllFountainFiles, MESSAGES,
 } from '../../page/document/fountain-storage.js';
 import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
 
@@ -54,38 +54,37 @@ function fakeStorage(entries = {}) {
     key: (i) => [...map.keys()][i] ?? null,
     getItem: (key) => (map.has(key) ? map.get(key) : null),
     setItem: (key, value) => map.set(key, String(value)),
+    removeItem: (key) => map.delete(key),
   };
 }
 
 let shell;
 let storage;
-let alerts;
-let answers;
-let downloads;
-let flashes;
+const { alerts, confirmAnswers: answers, downloads, flashes } = seen;
+
+// The settings store the page sees.
+function useStorage(entries) {
+  storage = fakeStorage(entries);
+  globalThis.localStorage = storage;
+}
+
+// In a plain browser there is no shell.
+const withoutShell = () => { delete globalThis.tq5Shell; };
 
 beforeEach(() => {
   newShow(20);
+  resetSeen();
   shell = fakeShell();
-  storage = fakeStorage();
-  alerts = [];
-  answers = [];
-  downloads = [];
-  flashes = [];
-  setStorageEnvironment({
-    shell: () => shell,
-    storage: () => storage,
-    alert: (message) => alerts.push(message),
-    confirm: async (message) => {
-      alerts.push(message);
-      return answers.shift() ?? true;
-    },
-    download: (fileName, text) => downloads.push({ fileName, text }),
-    flashStatus: (text, ms) => flashes.push([text, ms]),
-    now: () => new Date('2026-03-04T05:06:07.000Z'),
-  });
-  setFountainDataHooks({ report: (message) => alerts.push(message) });
+  globalThis.tq5Shell = shell;
+  useStorage();
+  mock.timers.enable({ apis: ['Date'], now: new Date('2026-03-04T05:06:07.000Z') });
   setCurrentAudioFile(null);
+});
+
+afterEach(() => {
+  mock.timers.reset();
+  delete globalThis.tq5Shell;
+  delete globalThis.localStorage;
 });
 
 const SONG = '/shows/My Song.mp3';
@@ -152,7 +151,7 @@ test('saving without a song, or without its path in the shell, asks for a song f
 });
 
 test('in a plain browser saving offers the show as a download', async () => {
-  setStorageEnvironment({ shell: () => null });
+  withoutShell();
   setCurrentAudioFile('My Song.mp3');
   State.hasUnsavedChanges = true;
   assert.equal(await saveFountainFile(), true);
@@ -230,8 +229,8 @@ test('a backup holds every stored show and the listed settings', async () => {
   assert.equal(await exportAllFountainFiles(), false);
   assert.deepEqual(alerts, [MESSAGES.nothingToExport]);
 
-  setStorageEnvironment({ shell: () => null });
-  storage = fakeStorage({
+  withoutShell();
+  useStorage({
     'fountain_Song A': '{"grid":{}}', fountain_broken: '{', jumpBackSec: '5', 'palette.lastColor': '#FF0000', other: 'x',
   });
   alerts.length = 0;
@@ -257,7 +256,7 @@ test('importing a backup of version 2 or 1, overwriting or keeping what is store
       message: 'Successfully imported:\n1 sequence(s)', expectA: { grid: { v1: true } }, setting: null },
   ];
   for (const { what, file, overwrite, stored, message, expectA, setting } of cases) {
-    storage = fakeStorage(stored);
+    useStorage(stored);
     alerts.length = 0;
     answers.push(overwrite);
     await importAllFountainFiles(file);
@@ -277,4 +276,24 @@ test('importing a backup of version 2 or 1, overwriting or keeping what is store
     assert.equal(await importAllFountainFiles(file), false);
     assert.match(alerts[0], message);
   }
+});
+
+test('importing into a full settings store reports what was not stored, and takes only the backed-up settings', async () => {
+  useStorage();
+  let room = 1;
+  const setItem = storage.setItem;
+  storage.setItem = (key, value) => {
+    if (room === 0) throw new Error('QuotaExceededError: the quota has been exceeded');
+    room -= 1;
+    setItem(key, value);
+  };
+  const file = JSON.stringify({
+    version: 2, fountainFiles: { A: { grid: {} }, B: { grid: {} } },
+    settings: { embeddingAllowedOrigins: ['https://elsewhere.example'], jumpFwdSec: 7 },
+  });
+  answers.push(true);
+  assert.equal(await importAllFountainFiles(file), true);
+  assert.equal(alerts.at(-1), 'Successfully imported:\n1 sequence(s)\n0 setting(s)\n\n'
+    + '2 item(s) could not be stored: QuotaExceededError: the quota has been exceeded');
+  assert.equal(storage.getItem('embeddingAllowedOrigins'), null, 'not a setting a backup carries');
 });

@@ -1,9 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { seen, resetSeen } from './page-services.mjs';
 import {
   State, Grid, ROWS, CommandCache, CELL_MARK, COLUMN0_RESERVED_MESSAGE,
   initializeColumn0, isColumn0Reserved, refuseColumn0Edit, setSongDuration, totalColsForDuration,
-  resetRowBookkeeping, readStoredMarkerMode, findRowByLabel, hasMark, isCellEmpty,
+  resetRowBookkeeping, findRowByLabel, hasMark, isCellEmpty,
 } from '../../page/document/grid-model.js';
 
 function buildForDuration(durationSec) {
@@ -148,7 +149,7 @@ test('a rebuild starts from empty cells and drops every cached command', () => {
   assert.equal(CommandCache.get(25), null);
 });
 
-test('the column 0 rule', () => {
+test('the column 0 rule, told through the message dialog', () => {
   buildForDuration(2);
   const cases = [
     // [col, hasColumn0Data, isImportingFountain, refused]
@@ -161,27 +162,15 @@ test('the column 0 rule', () => {
   ];
   for (const [col, hasColumn0Data, isImportingFountain, refused] of cases) {
     Object.assign(State, { hasColumn0Data, isImportingFountain });
-    const told = [];
+    resetSeen();
     const label = `col ${col}, column 0 data ${hasColumn0Data}, importing ${isImportingFountain}`;
     assert.equal(isColumn0Reserved(col), refused, label);
-    assert.equal(refuseColumn0Edit(col, (text) => told.push(text)), refused, label);
-    assert.deepEqual(told, refused ? [COLUMN0_RESERVED_MESSAGE] : [], label);
+    assert.equal(refuseColumn0Edit(col), refused, label);
+    assert.deepEqual(seen.alerts, refused ? [COLUMN0_RESERVED_MESSAGE] : [], label);
   }
   Object.assign(State, { hasColumn0Data: false, isImportingFountain: false });
 });
 
-test('the column 0 rule tells the user through the page-wide message dialog by default', () => {
-  const told = [];
-  globalThis.customAlert = (text) => told.push(text);
-  try {
-    assert.equal(refuseColumn0Edit(0), true);
-    assert.equal(refuseColumn0Edit(3), false);
-  } finally {
-    delete globalThis.customAlert;
-  }
-  assert.deepEqual(told, ['Time marker 00:00.0 is reserved for Function commands only.']);
-  assert.equal(refuseColumn0Edit(0), true, 'refused even where no dialog exists');
-});
 
 test('State starts with its documented values', () => {
   const fresh = {
@@ -204,13 +193,3 @@ test('State starts with its documented values', () => {
   });
 });
 
-test('marker mode is read from the settings store: only "true" means marker mode', () => {
-  const storeWith = (value) => () => ({ getItem: (key) => (key === 'markerMode' ? value : null) });
-  const cases = [['true', true], ['TRUE', false], ['1', false], ['garbage', false], ['false', false], [null, false]];
-  for (const [stored, markerMode] of cases) assert.equal(readStoredMarkerMode(storeWith(stored)), markerMode, `stored ${stored}`);
-  const failingRead = () => ({ getItem() { throw new Error('storage disabled'); } });
-  const deniedStore = () => { throw new Error('SecurityError'); };
-  assert.equal(readStoredMarkerMode(failingRead), false);
-  assert.equal(readStoredMarkerMode(deniedStore), false);
-  assert.equal(readStoredMarkerMode(() => undefined), false, 'no settings store at all');
-});

@@ -1,19 +1,29 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  MAIN_SHORTCUTS, OTHER_SHORTCUTS, matchShortcut, isTextEntryTarget,
-} from '../../page/editor/keyboard-shortcuts.js';
+import { matchShortcut, isTextEntryTarget } from '../../page/editor/keyboard-shortcuts.js';
+import { installActionTable, keyBindings, isActionEnabled, actionRecords } from '../../page/core/actions.js';
+import { ACTION_TABLE } from '../../page/app/action-table.js';
+import { State } from '../../page/document/state.js';
+
+installActionTable(ACTION_TABLE);
+const BINDINGS = keyBindings();
 
 // A key press as the browser describes it.
 const key = (keyValue, code, modifiers = {}) => ({
   key: keyValue, code, shiftKey: false, ctrlKey: false, metaKey: false, altKey: false, ...modifiers,
 });
-const matched = (table, press, context) => {
-  const entry = matchShortcut(table, press, context);
-  return entry && [entry.action, entry.arg];
+// The action and argument the key press starts; `isPlaying` is the playback state then.
+const matched = (press, { isPlaying = false, ...context } = {}) => {
+  State.isPlaying = isPlaying;
+  try {
+    const entry = matchShortcut(BINDINGS, press, { ...context, isEnabled: isActionEnabled });
+    return entry && [entry.action, entry.arg];
+  } finally {
+    State.isPlaying = false;
+  }
 };
 
-test('the main dispatcher picks the first entry of its order', () => {
+test('the dispatcher picks the first binding in the action table\'s order', () => {
   const cases = [
     // [description, key press, context, [action, argument] or null]
     ['Escape', key('Escape', 'Escape'), {}, ['escape', undefined]],
@@ -58,11 +68,11 @@ test('the main dispatcher picks the first entry of its order', () => {
     ['a key without a row', key('k', 'KeyK'), {}, null],
   ];
   for (const [description, press, context, expected] of cases) {
-    assert.deepEqual(matched(MAIN_SHORTCUTS, press, context), expected, description);
+    assert.deepEqual(matched(press, context), expected, description);
   }
 });
 
-test('the separate handlers serve U, D, F, L, W and *', () => {
+test('U, D, F, L, W and * have their own actions', () => {
   const cases = [
     [key('u', 'KeyU'), 'fadeUp'],
     [key('d', 'KeyD'), 'fadeDown'],
@@ -72,19 +82,18 @@ test('the separate handlers serve U, D, F, L, W and *', () => {
     [key('*', 'NumpadMultiply'), 'waveDialog'],
     [key('*', 'Digit8', { shiftKey: true }), 'waveDialog'],
     [key('f', 'KeyF', { ctrlKey: true }), null],
+    [key('l', 'KeyL', { altKey: true }), null],
   ];
   for (const [press, action] of cases) {
-    assert.equal(matchShortcut(OTHER_SHORTCUTS, press)?.action ?? null, action, `${press.key} ${press.code}`);
+    assert.equal(matched(press)?.[0] ?? null, action, `${press.key} ${press.code}`);
   }
 });
 
 test('inside a text-entry target only Escape reaches the editor', () => {
   const context = { inTextEntry: true };
-  assert.equal(matchShortcut(MAIN_SHORTCUTS, key('Escape', 'Escape'), context)?.action, 'escape');
-  for (const press of [key(' ', 'Space'), key('s', 'KeyS', { ctrlKey: true }), key('3', 'Digit3'), key('Delete', 'Delete')]) {
-    assert.equal(matchShortcut(MAIN_SHORTCUTS, press, context), null, press.code);
-  }
-  assert.equal(matchShortcut(OTHER_SHORTCUTS, key('w', 'KeyW'), context), null);
+  assert.deepEqual(matched(key('Escape', 'Escape'), context), ['escape', undefined]);
+  const others = [key(' ', 'Space'), key('s', 'KeyS', { ctrlKey: true }), key('3', 'Digit3'), key('Delete', 'Delete'), key('w', 'KeyW')];
+  for (const press of others) assert.equal(matched(press, context), null, press.code);
 });
 
 test('text-entry targets: form fields, editable elements, note dialogs and text boxes', () => {
@@ -108,4 +117,17 @@ test('text-entry targets: form fields, editable elements, note dialogs and text 
   for (const [target, expected] of cases) {
     assert.equal(isTextEntryTarget(target), expected, JSON.stringify(target && { tag: target.tagName }));
   }
+});
+
+test('every action has a label and a unique name; the actions still to be built are these', () => {
+  const names = actionRecords().map((record) => record.name);
+  assert.equal(new Set(names).size, names.length);
+  for (const record of actionRecords()) assert.ok(record.label, record.name);
+  const notYetBuilt = actionRecords().filter((record) => !record.perform && !record.chain).map((record) => record.name);
+  assert.deepEqual(notYetBuilt, [
+    'copy', 'cut', 'paste', 'clearCellUnderPointer', 'clearSelectionAndReset', 'setLevel', 'dropMarker',
+    'applyGradient', 'toggleBeatMarkers', 'beatDetection', 'sequenceSave', 'togglePalette', 'toggleAudioSync',
+    'toggleEyedropper', 'fadeUp', 'fadeDown', 'fillSelection', 'waveDialog', 'customWave', 'copyRange', 'pasteRange',
+    'exportRange', 'importRange', 'loadSequences', 'toggleLyrics', 'record',
+  ]);
 });

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   acceptsMessage, readAllowedOrigins, onBusMessage, installMessageRouting, EMBEDDING_ORIGINS_KEY,
-} from '../../page/frame/message-bus.js';
+} from '../../page/core/message-bus.js';
 
 const OWN = 'http://127.0.0.1:8173';
 const OTHER = 'https://host.example';

@@ -1,7 +1,7 @@
 // The playback auto-scroll lead: min(1200 px, 0.75 × band width) from the right edge.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playbackScrollTarget } from '../../page/editor/timeline-geometry.js';
+import { playbackScrollTarget } from '../../page/editor/timeline/timeline-geometry.js';
 
 test('the playhead rides at width − min(1200, 0.75 × width) from the left edge', () => {
   const cases = [

@@ -4,8 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   buildPlaybackMap, changedLighting, createSweepCarrier, liveEntry, MAP_CHUNK_COLUMNS,
-} from '../../page/editor/playback-map.js';
-import { gridPlaybackSource } from '../../page/editor/playback-source.js';
+} from '../../page/editor/playback/playback-map.js';
+import { gridPlaybackSource } from '../../page/editor/playback/playback-source.js';
 import { lookupSweepCommand } from '../../page/document/ctl-code-tables.js';
 import { newShow, edit, setLevel, paint, markWaveRange } from './ctl-fixture.mjs';
 

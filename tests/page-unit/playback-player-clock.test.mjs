@@ -2,7 +2,7 @@
 // rate only while the player's time has not changed, and re-anchored by every new value.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createPlayerClock, MAX_CARRY_SEC } from '../../page/editor/player-clock.js';
+import { createPlayerClock, MAX_CARRY_SEC } from '../../page/editor/playback/player-clock.js';
 
 test('readings follow the player and carry forward between its coarse steps', () => {
   // Each step: [player time, wall clock ms, rate, expected drawn time].

@@ -3,8 +3,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  columnsDue, createColumnScheduler, isHeldBackDuringWave, withoutWaveCodes, playbackWaveHoldMs, playbackMessage,
-} from '../../page/editor/playback-schedule.js';
+  columnsDue, createColumnScheduler, withoutWaveCodes, playbackWaveHoldMs, playbackMessage,
+} from '../../page/editor/playback/playback-schedule.js';
+import { isHeldBackDuringWave, isWaveAnimationCommand } from '../../page/document/ctl-code-tables.js';
 
 test('columns due between the last sent and the current column', () => {
   const cases = [
@@ -47,12 +48,18 @@ test('a new pass after a loop jump or seek resends from its start', () => {
   assert.deepEqual(scheduler.due(0.05), [0], 'a time below 0 starts at column 0');
 });
 
-test('wave filter: codes 089, 090 and 217–255 are held back while a playback wave runs', () => {
+test('wave filters: a playback wave holds back 089, 090 and 217–255; a rendered wave start leaves 089, 090, 217–232 and 249–255 to its animation', () => {
   const cases = [
-    ['089-150', true], ['090-200', true], ['217-001', true], ['255-000', true], ['240-003', true],
-    ['216-001', false], ['256-001', false], ['001-021', false], ['033-065', false], ['301-FF0000', false],
+    // [command, held back during a playback wave, left to a starting wave's animation]
+    ['089-150', true, true], ['090-200', true, true], ['217-001', true, true], ['232-016', true, true],
+    ['255-000', true, true], ['249-001', true, true], ['240-003', true, false], ['233-001', true, false],
+    ['216-001', false, false], ['256-001', false, false], ['001-021', false, false], ['033-065', false, false],
+    ['301-FF0000', false, false], ['garbage', false, false],
   ];
-  for (const [command, held] of cases) assert.equal(isHeldBackDuringWave(command), held, command);
+  for (const [command, held, animated] of cases) {
+    assert.equal(isHeldBackDuringWave(command), held, `${command} during playback`);
+    assert.equal(isWaveAnimationCommand(command), animated, `${command} at a wave start`);
+  }
   assert.deepEqual(withoutWaveCodes(['001-021', '090-200', '230-001', '005-037']), ['001-021', '005-037']);
 });
 

@@ -4,8 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   clampSeekTime, latestSeekTime, nudgedTime, skipAmountOf, skipLabel, parseTypedTime, bandPointerTime, SKIP_CHOICES,
-} from '../../page/editor/seek-times.js';
-import { dragEndTime, loopBounds, loopedTime, LOOP_MAX_SEC } from '../../page/editor/loop-regions.js';
+} from '../../page/editor/playback/seek-times.js';
+import { dragEndTime, loopBounds, loopedTime, LOOP_MAX_SEC } from '../../page/editor/playback/loop-regions.js';
 import { gridColumnCount, totalColsForDuration } from '../../page/document/grid-constants.js';
 
 const columnsOf = (duration) => gridColumnCount(totalColsForDuration(duration));

@@ -4,8 +4,10 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { State, findRowByLabel } from '../../page/document/grid-model.js';
-import { fixtureKey, activeWaterContent, columnTimeText, generateEditLighting } from '../../page/editor/render-column-state.js';
-import { renderToColumn, rowMarkStates, setRenderDisplays, STICKY_WAVE_SECONDS } from '../../page/editor/render-to-column.js';
+import { fixtureKey, activeWaterContent, columnTimeText, generateEditLighting } from '../../page/document/column-state.js';
+import { renderToColumn, rowMarkStates, STICKY_WAVE_SECONDS } from '../../page/editor/render-to-column.js';
+import { provideService } from '../../page/core/services.js';
+import { seen, resetSeen } from './page-services.mjs';
 import { newShow, edit, paint, setLevel, markWaveRange, waveAction, markChildrenActive } from './ctl-fixture.mjs';
 
 let sent = [];
@@ -22,9 +24,16 @@ beforeEach(() => {
   newShow(3000);
   State.isPlaying = false;
   State.lightHelperActive = false;
-  delete globalThis.WaveAnimationAPI;
+  removeWaveAnimation?.();
+  resetSeen();
   sent = [];
 });
+
+let removeWaveAnimation = null;
+function installWaveAnimation(api) {
+  removeWaveAnimation = provideService('WaveAnimationAPI', api);
+  return api;
+}
 
 test('fixture keys keep one command per fixture', () => {
   const cases = [
@@ -104,10 +113,10 @@ test('the edit lighting follows the group rules for modules and Peacock lights',
 test('a wave starting at the column starts its animation and leaves its valves to it', async () => {
   const triggered = [];
   let stopped = 0;
-  globalThis.WaveAnimationAPI = {
+  const waveAnimation = installWaveAnimation({
     triggerWaveAnimation: (config) => { triggered.push(config); return true; },
     stopWaveAnimation: () => { stopped += 1; },
-  };
+  });
   markWaveRange(100, 102, { timer: 0.05, action1: waveAction({ individual: ['1'], direction: 'ltr', action: 'wave' }), action2: waveAction() });
   markWaveRange(200, 210, { timer: 1, action1: waveAction({ group: 'all', direction: 'ltr', action: 'wave-hold' }), action2: waveAction() });
   setLevel('Bazookas', 90, 2);
@@ -127,7 +136,7 @@ test('a wave starting at the column starts its animation and leaves its valves t
   await new Promise((done) => setTimeout(done, 60));
   assert.equal(stopped, 0, 'a travelling wave runs its time plus 3 s');
 
-  globalThis.WaveAnimationAPI.triggerWaveAnimation = () => false;
+  waveAnimation.triggerWaveAnimation = () => false;
   sent = [];
   renderToColumn(200);
   assert.equal(sent.filter((message) => message.type === 'ctl_commands').length, 0, 'nothing sent when the animation did not start');
@@ -170,9 +179,10 @@ test('the displays that follow the column: water rows, Active Water content, deb
   });
   assert.deepEqual(activeWaterContent(5), { items: [], sweep: null });
 
-  const shown = {};
-  setRenderDisplays({ debug: (col) => { shown.debug = col; }, activeWater: (col) => { shown.activeWater = col; }, rowMarks: (states) => { shown.marks = states.size; } });
   render(777);
-  assert.deepEqual(shown, { debug: 777, activeWater: 777, marks: 20 });
+  assert.deepEqual(
+    { debug: seen.debugColumns, activeWater: seen.activeWaterColumns, marks: seen.rowMarks.map((states) => states.size) },
+    { debug: [777], activeWater: [777], marks: [20] },
+  );
   assert.deepEqual([0, 9, 655, 12345].map(columnTimeText), ['0:0.0', '0:0.9', '1:5.5', '20:34.5']);
 });

@@ -4,7 +4,7 @@ import {
   WF_OFFSET, WAVEFORM_MAX_CANVAS_PX, clamp, timeToX, xToTime, timeToColumn, columnToTime, columnLeftInStrip,
   scrollWidthFor, stripWidthFor, bandSizes, fmt, tickLabel, lastLabelledSecond, seekScrollLeft,
   bandClickScrollLeft, playbackScrollTarget, easeScroll,
-} from '../../page/editor/timeline-geometry.js';
+} from '../../page/editor/timeline/timeline-geometry.js';
 import { totalColsForDuration } from '../../page/document/grid-constants.js';
 
 test('time, timeline x and column at the boundaries', () => {

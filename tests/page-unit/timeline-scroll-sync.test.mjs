@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createScrollSync, GRID_FOLLOWS_EVERY } from '../../page/editor/scroll-sync.js';
-import { thumbGeometry, scrollForThumbDrag, MIN_THUMB_PX } from '../../page/editor/timeline-scrollbar.js';
+import { createScrollSync, GRID_FOLLOWS_EVERY } from '../../page/editor/timeline/scroll-sync.js';
+import { thumbGeometry, scrollForThumbDrag, MIN_THUMB_PX } from '../../page/editor/timeline/timeline-scrollbar.js';
 
 // Strips that clamp their scroll position like an element does, and queue a scroll event for
 // every change, delivered later (as the browser does) by deliver().

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { drawTickSpan, notesInSpan, tickSpanOrigin, TICK_STYLE, NOTE_MARK } from '../../page/editor/timeline-ticks.js';
+import { drawTickSpan, notesInSpan, tickSpanOrigin, TICK_STYLE, NOTE_MARK } from '../../page/editor/timeline/timeline-ticks.js';
 import { createRecordingContext, CHAR_WIDTH } from './timeline-canvas-recorder.mjs';
 
 const HEIGHT = 24;

@@ -3,11 +3,11 @@ import assert from 'node:assert/strict';
 import {
   computeMinMaxPeaks, computeRmsSegments, computeBandScopeLevels, samplesPerPixel, biquadCoefficients,
   SPECTRUM_FILTERS, SongWaveform, songWaveformFromAudioBuffer, rmsSegmentCount,
-} from '../../page/editor/timeline-peaks.js';
+} from '../../page/editor/timeline/timeline-peaks.js';
 import {
   drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder, bandBoost, halfBrightness,
   BAND_SCOPE_BANDS, WAVE_STYLE, PLACEHOLDER_TEXT,
-} from '../../page/editor/timeline-waveform.js';
+} from '../../page/editor/timeline/timeline-waveform.js';
 import { createRecordingContext } from './timeline-canvas-recorder.mjs';
 
 const sine = (frequency, sampleRate, seconds, amplitude = 1) => Float32Array.from(

@@ -4,10 +4,11 @@ import {
   State, Grid, setSongDuration, findRowByLabel, CommandCache, addMark, CELL_MARK,
 } from '../../page/document/grid-model.js';
 import {
-  UndoHistory, MAX, historyEntries, formatClockTime, entryListItem,
+  UndoHistory, MAX, historyEntries, formatClockTime, entryListItem, clearHistoryOnGridBuild,
 } from '../../page/document/undo-history.js';
 import { editCell, editCells, markCellsChanged, beginFountainLoad, endFountainLoad } from '../../page/document/cell-edit.js';
-import { addCellChangeRefresher, setColumnRenderer } from '../../page/document/edit-effects.js';
+import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
+import { seen, resetSeen } from './page-services.mjs';
 
 const RING = findRowByLabel('Ring 3 -> A');
 const SPOUT = findRowByLabel('Spout');
@@ -34,10 +35,11 @@ beforeEach(() => {
   State.hasUnsavedChanges = false;
   setSongDuration(60);
   Grid.build();
-  rendered = [];
+  resetSeen();
+  rendered = seen.renderedColumns;
   refreshed = [];
-  setColumnRenderer((col) => rendered.push(col));
 });
+clearHistoryOnGridBuild();
 addCellChangeRefresher(({ minCol, maxCol, cells }) => refreshed.push({ minCol, maxCol, count: cells.length }));
 
 test('the history keeps the newest 50 entries; undoing all of 60 edits leaves the first 10', () => {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { visibleColumnWindow, cellPoolSize, chunkPoolSize } from '../../page/editor/visible-columns.js';
+import { visibleColumnWindow, cellPoolSize, chunkPoolSize } from '../../page/editor/grid/visible-columns.js';
 
 const GEOMETRY = { leadWidth: 140, columnWidth: 20 };
 

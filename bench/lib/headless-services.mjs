@@ -1,0 +1,16 @@
+// The page's services for benchmarks that run the page modules in Node: the real column render
+// and quiet stand-ins for everything that would be shown.
+import { provideService } from '../../page/core/services.js';
+import { renderToColumn } from '../../page/editor/render-to-column.js';
+
+const quiet = () => {};
+globalThis.postMessage ??= quiet;
+provideService('dialog', { alert: (message) => console.log(message), confirm: async () => true, prompt: async () => null });
+provideService('columnRenderer', { renderToColumn });
+provideService('rowNameMarks', { show: quiet, clear: quiet });
+provideService('clickDebug', { show: quiet });
+provideService('activeWater', { show: quiet });
+provideService('ticks', { redraw: quiet });
+provideService('statusBar', { flash: quiet });
+provideService('download', { offer: quiet });
+provideService('undoDialog', { open: quiet });

@@ -1,0 +1,105 @@
+// The one table of user actions. The keyboard dispatcher tries the key bindings in this order
+// and the first match decides; the toolbar, the shortcuts dialog and the menus read the same
+// records (see core/actions.js for the fields). Actions without `perform` belong to features
+// that are not built yet: their keys keep their place and do nothing.
+import { State } from '../document/state.js';
+import { saveFountainFile } from '../document/fountain-storage.js';
+import { setModuleGroupsOpen } from '../editor/grid/grid-view.js';
+import { toggleActiveWater } from '../editor/grid/active-water-window.js';
+import { openUndoDialog } from '../editor/undo-dialog.js';
+import { showShortcutsDialog } from '../editor/shortcuts-dialog.js';
+import { openFiles, openSong } from '../editor/playback/audio-open.js';
+import {
+  jumpToMarker, nudge, preview, refreshSimulator, seekPreviousEdit, seekToEnd, seekToStart, setPlaybackRate, skip,
+} from '../editor/playback/transport.js';
+import { collapseAllAndPlay, togglePlay } from '../editor/playback/playback.js';
+import { toggleSkipMenu } from '../editor/playback/transport-controls.js';
+import { toggleLoop } from '../editor/playback/loop-regions-view.js';
+import { toggleLightHelper } from '../editor/playback/light-helper.js';
+import { useService } from '../core/services.js';
+
+const errorText = (error) => error?.message ?? String(error);
+const whenStopped = () => !State.isPlaying;
+const DIGIT_LEVELS = [0, 1, 2, 3, 4, 5];
+
+/** @type {import('../core/actions.js').ActionRecord[]} */
+export const ACTION_TABLE = [
+  // ---- the keyboard dispatcher's order -------------------------------------------------------
+  { name: 'escape', label: 'Close Menu and Clear Selection', chain: true, keys: [{ keys: ['Escape'] }],
+    keyLabel: 'Esc', help: '= close menu + clear selection' },
+  { name: 'collapseAllAndPlay', label: 'Collapse All and Play', perform: collapseAllAndPlay,
+    keys: [{ codes: ['Space'], keys: [' '], shift: true }] },
+  { name: 'save', label: 'Save Fountain File', perform: () => saveFountainFile(), keys: [{ keys: ['s'], mod: true }],
+    keyLabel: 'Ctrl/Cmd + S', help: '= Save fountain file' },
+  { name: 'refreshSimulator', label: 'Refresh Animation', perform: refreshSimulator, keys: [{ keys: ['r'], mod: true }],
+    keyLabel: 'Ctrl/Cmd + R', help: '= Refresh animation from current position' },
+  { name: 'undoHistory', label: 'Undo', perform: openUndoDialog, keys: [{ keys: ['z'], mod: true }],
+    keyLabel: 'Ctrl/Cmd + Z', help: '= Open Undo History (click item to undo)' },
+  { name: 'copy', label: 'Copy', keys: [{ keys: ['c'], mod: true }] },
+  { name: 'cut', label: 'Cut', keys: [{ keys: ['x'], mod: true }] },
+  { name: 'paste', label: 'Paste', keys: [{ keys: ['v'], mod: true }] },
+  { name: 'clearCellUnderPointer', label: 'Clear Cell', keys: [{ keys: ['Delete', 'Backspace'] }] },
+  { name: 'clearSelectionAndReset', label: 'Clear Selection and Reset', keys: [{ codes: ['NumpadSubtract'] }] },
+  { name: 'setLevel', label: 'Set Water Level',
+    keys: DIGIT_LEVELS.map((level) => ({ codes: [`Digit${level}`, `Numpad${level}`], arg: level })),
+    keyLabel: '0–5', help: '= set level (selection or active cell), top-row & numpad' },
+  { name: 'playPause', label: 'Play/Pause', perform: togglePlay, keys: [{ codes: ['Space'], keys: [' '] }],
+    keyLabel: 'Space', help: '= Play/Pause (when not typing)' },
+  { name: 'preview', label: 'Preview',
+    perform: () => preview().catch((error) => console.error(`❌ preview failed: ${errorText(error)}`)),
+    keys: [{ keys: ['p'], mod: false }], keyLabel: 'P', help: '= Preview (2-second)' },
+  { name: 'dropMarker', label: 'Drop Marker', keys: [{ keys: ['m'], mod: false }],
+    keyLabel: 'M', help: '= drop a marker at the current time' },
+  { name: 'collapseModuleGroups', label: 'Collapse Module Groups', perform: () => setModuleGroupsOpen(false),
+    enabled: whenStopped, keys: [{ keys: ['ArrowUp'], shift: true }] },
+  { name: 'expandModuleGroups', label: 'Expand Module Groups', perform: () => setModuleGroupsOpen(true),
+    enabled: whenStopped, keys: [{ keys: ['ArrowDown'], shift: true }] },
+  { name: 'seekPreviousEdit', label: 'Previous Edit', perform: seekPreviousEdit, keys: [{ keys: ['ArrowLeft'], shift: true }] },
+  { name: 'nudge', label: 'Nudge', perform: (step) => nudge(step),
+    keys: [{ keys: ['ArrowRight'], arg: 0.1 }, { keys: ['ArrowLeft'], arg: -0.1 }],
+    keyLabel: '← / →', help: '= nudge seek by 0.1s' },
+  { name: 'applyGradient', label: 'Apply Gradient', keys: [{ keys: ['g'], mod: false }],
+    keyLabel: 'G', help: '= Gradient fill' },
+  { name: 'toggleBeatMarkers', label: 'Toggle Beat Markers', keys: [{ keys: ['b'], mod: false, shift: true }],
+    keyLabel: 'Shift + B', help: '= Toggle visibility of orange beat markers' },
+  { name: 'beatDetection', label: 'Beat Detection', keys: [{ keys: ['b'], mod: false }],
+    keyLabel: 'B', help: '= Open beat detection dialog (choose method, sensitivity, frequency band)' },
+  { name: 'sequenceSave', label: 'Save Sequence', keys: [{ keys: ['s'], mod: false }] },
+  { name: 'togglePalette', label: 'Toggle Color Palette', keys: [{ keys: ['c'], mod: false }],
+    keyLabel: 'C', help: '= Color palette' },
+  { name: 'toggleActiveWater', label: 'Active Water', perform: toggleActiveWater, keys: [{ keys: ['a'], mod: false }] },
+  { name: 'toggleAudioSync', label: 'Audio Sync', keys: [{ keys: ['q'], mod: false }],
+    keyLabel: 'Q', help: '= Audio sync adjustment' },
+  { name: 'toggleEyedropper', label: 'Eyedropper', keys: [{ keys: ['Shift', 'Alt'], shift: true, alt: true }],
+    keyLabel: 'Shift + Alt', help: '= Toggle eyedropper mode (click cell to pick color)' },
+  { name: 'fadeUp', label: 'Fade Up', keys: [{ keys: ['u'], mod: false }] },
+  { name: 'fadeDown', label: 'Fade Down', keys: [{ keys: ['d'], mod: false }] },
+  { name: 'fillSelection', label: 'Fill Selection', keys: [{ keys: ['f'], mod: false }],
+    keyLabel: 'F', help: '= Apply active palette color to selection' },
+  { name: 'toggleLoop', label: 'Loop', perform: toggleLoop, keys: [{ keys: ['l'], mod: false, alt: false }],
+    keyLabel: 'L', help: '= Loop selection' },
+  { name: 'waveDialog', label: 'Wave Builder', keys: [{ keys: ['w', '*'], mod: false }],
+    keyLabel: 'W', help: '= Open wave builder' },
+  // ---- buttons, dropdown items and menus -------------------------------------------------------
+  { name: 'openAudio', label: 'Open Audio/Fountain File',
+    perform: () => openSong().catch((error) => useService('dialog').alert(`Error opening file: ${errorText(error)}`)) },
+  { name: 'openFiles', label: 'Open Files', perform: (files) => openFiles(files) },
+  { name: 'seekToStart', label: 'Jump to Start', perform: seekToStart },
+  { name: 'seekToEnd', label: 'Jump to End', perform: seekToEnd },
+  { name: 'previousMarker', label: 'Previous Marker', perform: () => jumpToMarker(-1) },
+  { name: 'nextMarker', label: 'Next Marker', perform: () => jumpToMarker(1) },
+  { name: 'skipBack', label: 'Back', perform: () => skip(-1) },
+  { name: 'skipForward', label: 'Forward', perform: () => skip(1) },
+  { name: 'skipAmountMenu', label: 'Skip Amount', perform: (direction, event) => toggleSkipMenu(direction, event) },
+  { name: 'setPlaybackRate', label: 'Playback Rate', perform: (rate) => setPlaybackRate(rate) },
+  { name: 'toggleLightHelper', label: '💡 Light Helper', perform: toggleLightHelper },
+  { name: 'showShortcuts', label: 'Shortcuts', perform: showShortcutsDialog },
+  { name: 'customWave', label: 'Custom Wave' },
+  { name: 'copyRange', label: 'Copy Range' },
+  { name: 'pasteRange', label: 'Paste Range' },
+  { name: 'exportRange', label: 'Export Range' },
+  { name: 'importRange', label: 'Import Range' },
+  { name: 'loadSequences', label: 'Load Sequences' },
+  { name: 'toggleLyrics', label: 'Lyrics Helper' },
+  { name: 'record', label: 'Record' },
+];

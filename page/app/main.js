@@ -1,0 +1,92 @@
+// The page's composition root: the one module index.html loads. Every other module only
+// defines things; here the rooms are installed in the page's start-up order, connected through
+// the service registry, and the page-wide names that other pages, embedding pages and the
+// developer console call are published on `window` from one table.
+import { installMessageRouting } from '../core/message-bus.js';
+import { publishPageWide } from '../core/page-wide.js';
+import { installActionTable } from '../core/actions.js';
+import { provideService } from '../core/services.js';
+import * as GridConstants from '../document/grid-constants.js';
+import { ROW_LABELS, INSERT_AFTER_CURTAIN, getRowLabel, findRowByLabel, getWaveRowIndex } from '../document/grid-rows.js';
+import { State } from '../document/state.js';
+import { Grid, initializeColumn0 } from '../document/grid.js';
+import { CommandCache, invalidateCaches, parseWaveConfig } from '../document/command-cache.js';
+import {
+  CTLGenerator, WATER_FWC_COMMANDS, LIGHTING_CODES, GRADIENT_TIMER_CODES, SWEEPS_COMMANDS, SPEED_NAMES, WAVE_CHART,
+  WAVE_ACTION_VALUES,
+} from '../document/ctl-generator.js';
+import { setCurrentAudioFile, getCurrentFileName } from '../document/current-song.js';
+import { generateFountainData, loadFountainData } from '../document/fountain-data.js';
+import {
+  saveFountainFile, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile, exportAllFountainFiles, importAllFountainFiles,
+} from '../document/fountain-storage.js';
+import { messageModal, customAlert, customConfirm, customPrompt } from '../ui/message-dialog.js';
+import { offerDownload } from '../ui/download.js';
+import { AudioMod } from '../editor/playback/audio-module.js';
+import { togglePlay, onEnded, startLoop, stopLoop } from '../editor/playback/playback.js';
+import { seekTo, setTimeEditable } from '../editor/playback/transport.js';
+import { renderToColumn } from '../editor/render-to-column.js';
+import { generateEditLighting } from '../document/column-state.js';
+import { ACTION_TABLE } from './action-table.js';
+import { installEmbeddingHandlers } from './embedding-messages.js';
+import { startSimulator } from './simulator-start.js';
+import { installColumnRender } from './render-start.js';
+import { installEditor } from './editor-start.js';
+import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
+import { installTransport, transportControls } from './transport-start.js';
+import { createDirectCallObjects } from './direct-call-objects.js';
+
+// The timeline constants other scripts read by name.
+const PAGE_WIDE_CONSTANTS = [
+  'COLS_PER_SEC', 'PLAY_START_COL', 'COL_W', 'ROW_H', 'NAME_W', 'TIME_W', 'PX_PER_SEC', 'DEFAULT_START_TIME_SEC',
+  'PLAYHEAD_LOCK_TIME_SEC',
+];
+
+// Every page-wide name, from the rooms installed below; the simulator's names are absent when
+// it failed to start.
+function pageWideNames(simulator, directCalls) {
+  return {
+    ...Object.fromEntries(PAGE_WIDE_CONSTANTS.map((name) => [name, GridConstants[name]])),
+    // The show grid model
+    State, Grid, initializeColumn0, CommandCache, invalidateCaches, parseWaveConfig,
+    ROW_LABELS, INSERT_AFTER_CURTAIN, getRowLabel, findRowByLabel, getWaveRowIndex,
+    // CTL generation and its code tables
+    CTLGenerator, WATER_FWC_COMMANDS, LIGHTING_CODES, GRADIENT_TIMER_CODES, SWEEPS_COMMANDS, SPEED_NAMES, WAVE_CHART,
+    WAVE_ACTION_VALUES,
+    // The fountain file
+    saveFountainFile, generateFountainData, loadFountainData, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile,
+    exportAllFountainFiles, importAllFountainFiles, setCurrentAudioFile, getCurrentFileName, openShowOfSong,
+    // The message dialog
+    messageModal, customAlert, customConfirm, customPrompt,
+    // The player, transport and the simulator render
+    AudioMod, togglePlay, seekTo, setTimeEditable, onEnded, startLoop, stopLoop, renderToColumn, generateEditLighting,
+    // The simulator
+    ...simulator,
+    // Direct calls from other scripts and embedding pages
+    ...directCalls,
+  };
+}
+
+function start() {
+  // 1. The bus first: no message may be posted before the sender check is in place.
+  installMessageRouting(window);
+  installEmbeddingHandlers(window);
+  // 2. The message dialog and downloads, which every later room may need while it starts.
+  provideService('dialog', { alert: customAlert, confirm: customConfirm, prompt: customPrompt });
+  provideService('download', { offer: offerDownload });
+  // 3. The simulator exists, and listens, before the editor posts its first message.
+  const simulator = startSimulator();
+  // 4. The user actions, then the editor's rooms: the column render and its displays, the
+  //    grid and its view with the toolbar and keys, the fountain file, the transport.
+  installActionTable(ACTION_TABLE);
+  installColumnRender();
+  installEditor();
+  installFountainFile();
+  installTransport();
+  // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
+  publishPageWide(pageWideNames(simulator, createDirectCallObjects({
+    transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,
+  })));
+}
+
+start();

@@ -1,0 +1,115 @@
+// Starts the fountain simulator: creates its surface, the engine and its canvas layer, starts
+// the frame loop and listens on the message bus. Answers the simulator's page-wide objects.
+import { createSimulatorCore } from '../simulator/simulator-core.js';
+import { SimulatorEngine } from '../simulator/simulator-engine.js';
+import { createSimulatorCTL } from '../simulator/ctl-interpreter.js';
+import { createMessageHandlers } from '../simulator/simulator-messages.js';
+import { createWaterRenderer } from '../simulator/water-renderer.js';
+import { LOD_STORAGE_KEY, storedSpawnRate } from '../simulator/level-of-detail.js';
+import { installPanelHeight } from '../simulator/panel-height.js';
+import { onBusMessage, postToPage } from '../core/message-bus.js';
+import { readSetting } from '../core/settings.js';
+
+// The optional control panels of the simulator (elements with class "sim-control-panel"); the
+// main window has none, so hiding and showing them changes nothing there.
+const controlPanels = {
+  setVisible(visible) {
+    for (const panel of document.querySelectorAll('.sim-control-panel')) panel.hidden = !visible;
+  },
+};
+
+// Every input and selection element of the page announces its changes to the simulator,
+// so it becomes the last-changed control and the targets are derived again.
+function attachPropagation(engine) {
+  for (const element of document.querySelectorAll('input, select')) {
+    const propagate = () => engine.propagate(element.id);
+    element.addEventListener('input', propagate);
+    element.addEventListener('change', propagate);
+  }
+}
+
+function watchSurfaceSize(core, resize) {
+  window.addEventListener('resize', resize);
+  const parent = core.simCanvas?.parentElement;
+  if (!parent || typeof ResizeObserver !== 'function') return;
+  const observer = new ResizeObserver(resize);
+  observer.observe(parent);
+  window.addEventListener('pagehide', () => observer.disconnect());
+}
+
+function start() {
+  const SimulatorCore = createSimulatorCore();
+  const log = { debug: SimulatorCore.debugLog, error: (...args) => console.error(...args) };
+  const engine = new SimulatorEngine({ baseSpawnRate: storedSpawnRate(readSetting(LOD_STORAGE_KEY)) });
+  const SimulatorCTL = createSimulatorCTL(engine, log);
+  const renderer = createWaterRenderer(SimulatorCore, engine);
+
+  attachPropagation(engine);
+  engine.applyHelixSpoutLock();
+  const resize = () => {
+    SimulatorCore.sizeSurface();
+    engine.resize();
+    renderer.invalidate();
+  };
+  resize();
+  engine.applyLevels();
+  watchSurfaceSize(SimulatorCore, resize);
+  // A restored context starts blank: an idle fountain must be drawn again too.
+  SimulatorCore.simCanvas?.addEventListener('contextrestored', () => renderer.invalidate());
+
+  const tick = (now) => {
+    engine.frame(now);
+    renderer.draw();
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+
+  const messages = createMessageHandlers({ engine, ctl: SimulatorCTL, post: postToPage, log, controlPanels });
+  onBusMessage(messages.types, messages.handleMessage);
+
+  installPanelHeight({
+    container: SimulatorCore.$('simulatorContainer'),
+    frame: SimulatorCore.$('waterSimulator') ?? SimulatorCore.simCanvas,
+    resizer: SimulatorCore.$('simResizer'),
+    onResized: resize,
+  });
+
+  if (SimulatorCore.isPopup) {
+    document.body.classList.add('popup-mode');
+    const frame = SimulatorCore.$('waterSimulator');
+    if (frame) frame.style.background = 'url("images/Tarrow_Bluff.jpg") center / cover no-repeat';
+  }
+
+  const SimulatorAPI = {
+    applyLevels: () => engine.applyLevels(),
+    updateOutputs: () => engine.readOuts(),
+    controls: engine.controls,
+    lighting: engine.lighting,
+    waterTransitions: engine.transitions,
+    particlePools: engine.pools,
+    moduleJets: engine.jets,
+    waveValves: engine.valves,
+    Timing: engine.timing,
+    particleCount: () => engine.totalParticles(),
+    $: SimulatorCore.$,
+    initialized: true,
+  };
+  return {
+    SimulatorCore,
+    SimulatorCTL,
+    SimulatorAPI,
+    resetAllSystems: () => engine.resetAllSystems(),
+    resetFountainDisplay: () => engine.resetFountainDisplay(),
+  };
+}
+
+// Starts the simulator; a failure is logged and leaves the page without one, so the editor
+// still starts. Answers its page-wide objects (none after a failure).
+export function startSimulator() {
+  try {
+    return start();
+  } catch (error) {
+    console.error('Initialization error:', error);
+    return {};
+  }
+}

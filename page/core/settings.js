@@ -1,0 +1,165 @@
+// The settings store: the user's preferences, kept by the web view per user and across
+// restarts. Every key the page keeps is listed here with its type and the value used when it
+// is absent or unreadable. Storage can be blocked (a frame denied storage), full, or throw on
+// any access: reads then answer the fallback and writes answer false, so no caller ever sees
+// an exception from the store.
+
+/**
+ * @typedef {'boolean' | 'number' | 'json' | 'text'} SettingType
+ * @typedef {{ type: SettingType, fallback: any, valid?: (value: any) => boolean }} SettingEntry
+ */
+
+const positiveNumber = (value) => Number.isFinite(value) && value > 0;
+const isPoint = (value) => value !== null && typeof value === 'object'
+  && Number.isFinite(value.x) && Number.isFinite(value.y);
+
+/** @type {Readonly<Record<string, SettingEntry>>} */
+export const SETTINGS = Object.freeze({
+  // Editor
+  markerMode: { type: 'boolean', fallback: false },
+  jumpBackSec: { type: 'number', fallback: 10, valid: positiveNumber },
+  jumpFwdSec: { type: 'number', fallback: 10, valid: positiveNumber },
+  markerDefaultColor: { type: 'text', fallback: 'green' },
+  zarn_water_palette_position: { type: 'json', fallback: null, valid: isPoint },
+  zarn_lyrics_palette_position: { type: 'json', fallback: null, valid: isPoint },
+  // Frame: origins of embedding pages whose messages are obeyed, as a JSON list.
+  embeddingAllowedOrigins: { type: 'json', fallback: [], valid: Array.isArray },
+  // Simulator: the panel height and the level of detail (base spawn rate).
+  simResizerHeight: { type: 'text', fallback: null },
+  waterSimLOD: { type: 'text', fallback: null },
+  // Palette and sequences
+  palettePosition: { type: 'json', fallback: null },
+  'palette.lastColor': { type: 'text', fallback: null },
+  'palette.startHex.v1': { type: 'text', fallback: null },
+  'palette.endHex.v1': { type: 'text', fallback: null },
+  'water-sequences-v1': { type: 'json', fallback: null },
+});
+
+// The settings-store copy of every saved show is kept under this prefix and the song's name.
+export const SHOW_COPY_PREFIX = 'fountain_';
+
+function entryOf(key) {
+  if (!Object.hasOwn(SETTINGS, key)) throw new Error(`Unknown setting "${key}"`);
+  return SETTINGS[key];
+}
+
+// The store, looked up inside the guard: where storage is denied, merely reading
+// `localStorage` throws.
+function store() {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
+  }
+}
+
+const reasonOf = (error) => error?.message ?? String(error);
+
+/**
+ * The stored text under any key, or null when absent or unreadable.
+ * @param {string} key
+ * @returns {string | null}
+ */
+export function readStoredText(key) {
+  try {
+    return store()?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Stores a text under any key. Answers null when stored, else the reason it was not.
+ * @param {string} key
+ * @param {string} text
+ * @returns {string | null}
+ */
+export function writeStoredText(key, text) {
+  const storage = store();
+  if (storage === null) return 'the settings store is not available';
+  try {
+    storage.setItem(key, text);
+    return null;
+  } catch (error) {
+    return reasonOf(error);
+  }
+}
+
+/**
+ * Removes a key; answers whether the store took the removal.
+ * @param {string} key
+ * @returns {boolean}
+ */
+export function removeStoredText(key) {
+  try {
+    store()?.removeItem(key);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Every key in the store; none when it cannot be read.
+ * @returns {string[]}
+ */
+export function storedKeys() {
+  const keys = [];
+  try {
+    const storage = store();
+    if (storage === null) return keys;
+    for (let i = 0; i < storage.length; i += 1) {
+      const key = storage.key(i);
+      if (key !== null) keys.push(key);
+    }
+  } catch {
+    return [];
+  }
+  return keys;
+}
+
+function parsed(entry, text) {
+  switch (entry.type) {
+    case 'boolean':
+      return text === 'true';
+    case 'number':
+      return text.trim() === '' ? NaN : Number(text);
+    case 'json':
+      try {
+        return JSON.parse(text);
+      } catch {
+        return undefined;
+      }
+    default:
+      return text;
+  }
+}
+
+/**
+ * The value of a listed setting: the stored one when present and valid, else its fallback.
+ * A boolean is true only when the stored text is exactly "true".
+ * @param {string} key
+ * @returns {any}
+ */
+export function readSetting(key) {
+  const entry = entryOf(key);
+  const text = readStoredText(key);
+  if (text === null) return entry.fallback;
+  const value = parsed(entry, text);
+  if (value === undefined || (entry.type === 'number' && !Number.isFinite(value))) return entry.fallback;
+  return entry.valid === undefined || entry.valid(value) ? value : entry.fallback;
+}
+
+/**
+ * Stores a listed setting (JSON settings as JSON text, the others as text). Answers whether it
+ * was stored; a failure is logged as a warning.
+ * @param {string} key
+ * @param {any} value
+ * @returns {boolean}
+ */
+export function writeSetting(key, value) {
+  const entry = entryOf(key);
+  const failure = writeStoredText(key, entry.type === 'json' ? JSON.stringify(value) : String(value));
+  if (failure !== null) console.warn(`⚠️ The setting "${key}" was not stored: ${failure}`);
+  return failure === null;
+}

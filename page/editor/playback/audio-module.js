@@ -1,0 +1,252 @@
+// `AudioMod`: the song's player, whose current time is the show's only clock, the song decoded
+// whole for the waveform, the two-second preview, and the left-only routing of "FW-" files.
+// A song is loaded into a fresh player; the current one is replaced only once the new song
+// has proved playable, so a refused song leaves the open show and its song as they were.
+import { useService } from '../../core/services.js';
+
+export const DECODE_LIMIT_BYTES = 52428800;
+export const METADATA_WAIT_MS = 3000;
+export const PLAYABLE_WAIT_MS = 1000;
+export const PREVIEW_SEC = 2;
+export const NO_LENGTH_MESSAGE = 'the song has no playable length (its duration is 0, unknown or endless)';
+const LEFT_ONLY_PREFIX = 'FW-';
+
+
+let context = null;
+let player = null;
+let playerUrl = null;
+let decoded = null;
+let currentFile = null;
+let previewSource = null;
+
+function audioContext() {
+  if (context === null) {
+    const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
+    context = new Context();
+  }
+  return context;
+}
+
+// Resumes a suspended audio context. Without a user gesture the web view may hold the resume
+// back indefinitely, so the player does not wait for it longer than a moment.
+async function resumeContext() {
+  if (context === null || context.state !== 'suspended') return;
+  const resumed = context.resume().catch((error) => {
+    console.warn(`⚠️ audio context could not resume: ${error?.message ?? error}`);
+  });
+  await Promise.race([resumed, new Promise((done) => { setTimeout(done, PLAYABLE_WAIT_MS); })]);
+}
+
+// Resolves once the element fires one of `events`, or after `ms` (resolving false then).
+function waitForEvent(element, events, ms) {
+  return new Promise((resolve) => {
+    const finish = (arrived) => {
+      clearTimeout(timer);
+      for (const name of events) element.removeEventListener(name, onEvent);
+      resolve(arrived);
+    };
+    const onEvent = () => finish(true);
+    const timer = setTimeout(() => finish(false), ms);
+    for (const name of events) element.addEventListener(name, onEvent);
+  });
+}
+
+const isUsableDuration = (d) => typeof d === 'number' && Number.isFinite(d) && d > 0;
+
+// A song file: a File from the page's chooser, or { name, url, size } served by the shell.
+const sourceUrlOf = (file) => (typeof file.url === 'string' ? file.url : URL.createObjectURL(file));
+const ownsUrl = (file) => typeof file.url !== 'string';
+
+async function bytesOf(file) {
+  if (typeof file.arrayBuffer === 'function') return file.arrayBuffer();
+  const response = await fetch(file.url);
+  if (!response.ok) throw new Error(`the song could not be read (${response.status})`);
+  return response.arrayBuffer();
+}
+
+async function decodeWhole(file) {
+  if (!(file.size <= DECODE_LIMIT_BYTES)) return null;
+  try {
+    return await audioContext().decodeAudioData(await bytesOf(file));
+  } catch (error) {
+    console.warn(`⚠️ the song could not be decoded; no waveform: ${error?.message ?? error}`);
+    return null;
+  }
+}
+
+// Sends only the left channel, as mono, to the output (the right one of "FW-" files carries
+// timecode). Any failure leaves the player connected as it is.
+function routeLeftOnly(element) {
+  try {
+    const ctx = audioContext();
+    const source = ctx.createMediaElementSource(element);
+    const splitter = ctx.createChannelSplitter(2);
+    const mono = ctx.createGain();
+    mono.channelCount = 1;
+    mono.channelCountMode = 'explicit';
+    source.connect(splitter);
+    splitter.connect(mono, 0);
+    mono.connect(ctx.destination);
+    return true;
+  } catch (error) {
+    console.warn(`⚠️ left-only routing failed; the song plays in stereo: ${error?.message ?? error}`);
+    return false;
+  }
+}
+
+function releasePlayer() {
+  if (player === null) return;
+  player.pause();
+  player.onended = null;
+  player.removeAttribute('src');
+  player.load();
+  if (playerUrl !== null) URL.revokeObjectURL(playerUrl);
+  player = null;
+  playerUrl = null;
+}
+
+// Loads a song; resolves to { durationSec, decoded } or rejects with an Error, leaving the
+// previous song in place.
+async function loadFile(file) {
+  audioContext();
+  const element = new Audio();
+  element.preload = 'auto';
+  const url = sourceUrlOf(file);
+  element.src = url;
+  const discard = () => {
+    element.removeAttribute('src');
+    if (ownsUrl(file)) URL.revokeObjectURL(url);
+  };
+  try {
+    if (!(element.readyState >= 1)) await waitForEvent(element, ['loadedmetadata', 'error'], METADATA_WAIT_MS);
+    const buffer = await decodeWhole(file);
+    const durationSec = buffer?.duration ?? element.duration;
+    if (!isUsableDuration(durationSec)) throw new Error(NO_LENGTH_MESSAGE);
+    stopPreview();
+    releasePlayer();
+    player = element;
+    playerUrl = ownsUrl(file) ? url : null;
+    decoded = buffer;
+    currentFile = file;
+    player.onended = () => useService('playback').onEnded();
+    if (String(file.name).toUpperCase().startsWith(LEFT_ONLY_PREFIX)) routeLeftOnly(player);
+    return { durationSec, decoded: buffer };
+  } catch (error) {
+    discard();
+    throw error;
+  }
+}
+
+async function play() {
+  if (player === null) throw new Error('no song is loaded');
+  await resumeContext();
+  if (player.readyState < 3) await waitForEvent(player, ['canplay', 'canplaythrough'], PLAYABLE_WAIT_MS);
+  await player.play();
+}
+
+function pause() {
+  player?.pause();
+}
+
+function getTime() {
+  const t = player?.currentTime;
+  return Number.isFinite(t) ? t : 0;
+}
+
+function setTime(t) {
+  if (player === null) return;
+  try {
+    player.currentTime = t;
+  } catch (error) {
+    console.warn(`⚠️ the player refused the time ${t}: ${error?.message ?? error}`);
+  }
+}
+
+function getPlaybackRate() {
+  const rate = player?.playbackRate;
+  return Number.isFinite(rate) && rate > 0 ? rate : 1;
+}
+
+function getDuration() {
+  if (decoded !== null) return decoded.duration;
+  const d = player?.duration;
+  return Number.isFinite(d) ? d : 0;
+}
+
+function setPlaybackRate(rate) {
+  if (player !== null) player.playbackRate = rate;
+}
+
+function stopPreview() {
+  if (previewSource === null) return;
+  const source = previewSource;
+  previewSource = null;
+  try {
+    source.stop();
+  } catch {
+    // already ended
+  }
+  source.disconnect();
+}
+
+// Plays two seconds of the decoded song from the current time through a separate source, so
+// the player's time and the playhead stay where they are. Answers the length played.
+async function preview2s() {
+  if (decoded === null) return 0;
+  stopPreview();
+  const duration = decoded.duration;
+  const start = Math.min(Math.max(0, getTime()), duration - 0.001);
+  const length = Math.min(PREVIEW_SEC, duration - start);
+  if (!(length > 0)) return 0;
+  const ctx = audioContext();
+  await resumeContext();
+  const source = ctx.createBufferSource();
+  source.buffer = decoded;
+  source.connect(ctx.destination);
+  source.onended = () => {
+    if (previewSource === source) previewSource = null;
+    source.disconnect();
+  };
+  previewSource = source;
+  source.start(0, start, length);
+  return length;
+}
+
+const BASE64_CHUNK = 0x8000;
+
+async function getAudioAsBase64() {
+  if (currentFile === null) return undefined;
+  const bytes = new Uint8Array(await bytesOf(currentFile));
+  let binary = '';
+  for (let at = 0; at < bytes.length; at += BASE64_CHUNK) {
+    binary += String.fromCharCode(...bytes.subarray(at, at + BASE64_CHUNK));
+  }
+  return btoa(binary);
+}
+
+export const AudioMod = {
+  loadFile,
+  play,
+  pause,
+  getTime,
+  setTime,
+  getDuration,
+  setPlaybackRate,
+  getPlaybackRate,
+  preview2s,
+  stopPreview,
+  getAudioAsBase64,
+  getCurrentFileName: () => currentFile?.name,
+  getCurrentFile: () => currentFile,
+  getDecodedBuffer: () => decoded,
+  getAudioElement: () => player,
+  hasSong: () => player !== null,
+  isPreviewing: () => previewSource !== null,
+  // Redraws the waveform band, with the spectrum view when asked.
+  redrawWaveform: (spectrum) => useService('waveform').redraw(spectrum),
+  // Stops everything when the page closes.
+  shutdown() {
+    stopPreview();
+    player?.pause();
+  },
+};
