@@ -13,6 +13,9 @@ const seek = (page, t) => page.evaluate((time) => seekTo(time), t);
 
 test.describe('skip amounts', () => {
   test('amounts chosen in the menu are stored, written on the buttons, used, and kept after a reload', async ({ page }) => {
+    // The menu starts listening for outside clicks a moment after it opens; the test moves
+    // that moment on with Playwright's clock rather than waiting for it.
+    await page.clock.install();
     await openPageWithSong(page, 'tone-60s.wav');
     const menuItems = page.locator('.skip-menu .skip-menu-item');
     // [button, offered amounts, chosen, label, stored key and value, skip from → to]
@@ -41,7 +44,7 @@ test.describe('skip amounts', () => {
     await page.locator('#fwdVar').click({ modifiers: ['Shift'] });
     await expect(page.locator('.skip-menu')).toHaveCount(0);
     await page.locator('#backVar').click({ modifiers: ['Shift'] });
-    await page.waitForTimeout(150);
+    await page.clock.runFor(100);
     await page.locator('#totalTimeLabel').click();
     await expect(page.locator('.skip-menu')).toHaveCount(0);
 
@@ -60,6 +63,14 @@ test.describe('scrubbing', () => {
     await fillEveryColumnAndRecord(page);
     const band = await page.locator('#waveBand').boundingBox();
     const y = band.y + 20;
+    // Where the player is moved to, as it reports while seeking: it sounds on from there, so
+    // its current time runs on by however long a busy machine takes to look.
+    await page.evaluate(() => {
+      const player = AudioMod.getAudioElement();
+      window.seekedTo = [];
+      player.addEventListener('seeking', () => window.seekedTo.push(player.currentTime));
+    });
+    const lastSeek = () => page.evaluate(() => window.seekedTo.at(-1) ?? NaN);
     await page.mouse.move(band.x + 140 + 1, y);
     await page.mouse.down();
     // [pointer x within the band, expected time]: x − 140 over 200 px per second, never
@@ -67,14 +78,13 @@ test.describe('scrubbing', () => {
     const moves = [[140 + 600, 3.0], [140 + 1100, 5.5], [140 + 200, 1.0], [-50, 0]];
     for (const [x, expected] of moves) {
       await page.mouse.move(band.x + x, y, { steps: 2 });
+      await expect.poll(lastSeek).toBeCloseTo(expected, 1);
       const shown = await page.evaluate(() => ({
-        t: AudioMod.getTime(),
         sounding: !AudioMod.getAudioElement().paused,
         label: document.getElementById('timeLabel').textContent,
         x: Number(/translateX\(([\d.]+)px\)/.exec(document.getElementById('phGrid').style.transform)[1]),
         playing: State.isPlaying,
       }));
-      expect(shown.t).toBeCloseTo(expected, 1);
       expect(shown.x).toBeCloseTo(140 + 200 * expected, -1);
       expect(shown).toMatchObject({ sounding: true, playing: false });
       expect(shown.label).toBe(`0:0${expected.toFixed(1)}`);
@@ -137,27 +147,24 @@ test.describe('Light Helper', () => {
     });
     await seek(page, 2.35);
     const trigger = page.locator('#lightHelperBtn');
-    const toggle = async () => {
-      await page.evaluate(() => { window.renders = []; document.getElementById('lightHelperBtn').click(); });
-      await page.waitForTimeout(50);
-      return page.evaluate(() => ({ active: State.lightHelperActive, renders: window.renders }));
-    };
+    const toggle = () => page.evaluate(() => { window.renders = []; document.getElementById('lightHelperBtn').click(); });
+    const isActive = () => page.evaluate(() => State.lightHelperActive);
+    const renders = () => page.evaluate(() => window.renders);
+    const rendered = async () => (await renders()).map(({ column, duringWavePreview }) => [column, duringWavePreview]);
 
-    const on = await toggle();
+    await toggle();
     await expect(trigger).toHaveText('💡 Light Helper ✓');
-    expect(on.active).toBe(true);
-    expect(on.renders).toEqual([{
+    expect(await isActive()).toBe(true);
+    await expect.poll(renders).toEqual([{
       column: -1, time: 0, commands: ['001-021', '001-037', '005-021', '005-037'], duringWavePreview: true, lightHelper: true,
     }]);
     await page.evaluate(() => { window.renders = []; seekTo(4.0); });
-    await page.waitForTimeout(50);
-    const marked = await page.evaluate(() => window.renders);
-    expect(marked.map(({ column, duringWavePreview }) => [column, duringWavePreview])).toEqual([[40, true]]);
+    await expect.poll(rendered).toEqual([[40, true]]);
 
-    const off = await toggle();
+    await toggle();
     await expect(trigger).toHaveText('💡 Light Helper');
-    expect(off.active).toBe(false);
-    expect(off.renders.map(({ column, duringWavePreview }) => [column, duringWavePreview])).toEqual([[40, false]]);
+    expect(await isActive()).toBe(false);
+    await expect.poll(rendered).toEqual([[40, false]]);
   });
 });
 
