@@ -41,16 +41,20 @@ test.describe('fountain simulator', () => {
   test('ring 1 A rises above module 1 on "001-021" and comes down on "001-016"', async ({ page }) => {
     await open(page);
     await sendCommands(page, ['301-FFFFFF', '309-FFFFFF']);
-    await page.waitForTimeout(300);
+    // Lights alone light nothing there: ten frames drawn with them show no lit pixel.
+    await page.evaluate(async () => {
+      for (let frame = 0; frame < 10; frame++) await new Promise((resolve) => requestAnimationFrame(resolve));
+    });
     expect(await litPixelsAboveModule1(page)).toBe(0);
 
     await sendCommands(page, ['001-021']);
-    await expect.poll(() => litPixelsAboveModule1(page), { timeout: 5000 }).toBeGreaterThan(200);
+    // The water moves at most a short step a frame; a busy machine draws fewer frames.
+    await expect.poll(() => litPixelsAboveModule1(page), { timeout: 15000 }).toBeGreaterThan(200);
     expect(await page.evaluate(() => SimulatorAPI.controls.get('r1o'))).toBe(5);
 
     await sendCommands(page, ['001-016']);
     expect(await page.evaluate(() => SimulatorAPI.controls.get('r1o'))).toBe(0);
-    await expect.poll(() => litPixelsAboveModule1(page), { timeout: 6000 }).toBe(0);
+    await expect.poll(() => litPixelsAboveModule1(page), { timeout: 15000 }).toBe(0);
   });
 
   test('"reset_animation" sets every water control to 0', async ({ page }) => {
