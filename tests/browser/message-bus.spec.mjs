@@ -18,15 +18,13 @@ test('typed records reach listeners synchronously, in registration order', async
 });
 
 test('records without a type and plain text take the browser route, asynchronously', async ({ page }) => {
-  const seen = await page.evaluate(async () => {
-    const log = [];
-    window.addEventListener('message', (e) => log.push(e.data));
+  const synchronous = await page.evaluate(() => {
+    window.heard = [];
+    window.addEventListener('message', (e) => window.heard.push(e.data));
     window.postMessage({ target: 'water' }, '*');
     window.postMessage('text', '*');
-    const synchronous = log.length;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    return { synchronous, later: log };
+    return window.heard.length;
   });
-  expect(seen.synchronous).toBe(0);
-  expect(seen.later).toEqual([{ target: 'water' }, 'text']);
+  expect(synchronous).toBe(0);
+  await expect.poll(() => page.evaluate(() => window.heard)).toEqual([{ target: 'water' }, 'text']);
 });
