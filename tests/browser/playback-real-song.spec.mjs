@@ -52,7 +52,8 @@ test.describe('a real song from the asc-music package', () => {
     await page.evaluate(() => seekTo(60));
     await page.keyboard.press('Space');
     await expect.poll(() => page.evaluate(() => State.isPlaying)).toBe(true);
-    await page.waitForTimeout(1100);
+    // A second of song: ten columns from 60.0 s (a busy machine may take longer to play it).
+    await expect.poll(() => page.evaluate(() => window.playedColumns.length), { timeout: 20000 }).toBeGreaterThanOrEqual(10);
     await page.keyboard.press('Space');
     const pausedAt = await page.evaluate(() => AudioMod.getTime());
     const played = await page.evaluate(() => window.playedColumns);
