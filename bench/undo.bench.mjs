@@ -55,6 +55,7 @@ function report(engine, result) {
 }
 
 async function inNode() {
+  await import('./lib/headless-services.mjs');
   const prefix = new URL('../page', import.meta.url).href;
   const prepare = async (songSec) => {
     const { Grid, setSongDuration } = await import(`${prefix}/document/grid-model.js`);

@@ -1,7 +1,9 @@
 // The page's services for benchmarks that run the page modules in Node: the real column render
-// and quiet stand-ins for everything that would be shown.
+// and its index as the page wires them, and quiet stand-ins for everything that would be shown.
 import { provideService } from '../../page/core/services.js';
 import { renderToColumn } from '../../page/editor/render-to-column.js';
+import { noteChangedCells } from '../../page/document/column-state.js';
+import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 
 const quiet = () => {};
 globalThis.postMessage ??= quiet;
@@ -14,3 +16,4 @@ provideService('ticks', { redraw: quiet });
 provideService('statusBar', { flash: quiet });
 provideService('download', { offer: quiet });
 provideService('undoDialog', { open: quiet });
+addCellChangeRefresher(noteChangedCells);

@@ -6,7 +6,7 @@ import { renderToColumn } from '../editor/render-to-column.js';
 import { updateRowNameMarks, clearRowNameMarks } from '../editor/grid/row-name-marks.js';
 import { installClickDebug, updateDebugDisplay } from '../editor/grid/click-debug.js';
 import { installActiveWaterWindow, updateWaterLevelsDisplay } from '../editor/grid/active-water-window.js';
-import { indexAhead } from '../document/column-state.js';
+import { indexAhead, noteChangedCells } from '../document/column-state.js';
 import { addCellChangeRefresher } from '../document/edit-effects.js';
 import { Grid } from '../document/grid.js';
 import { provideService } from '../core/services.js';
@@ -27,6 +27,7 @@ export function installColumnRender() {
   provideService('activeWater', { show: updateWaterLevelsDisplay });
   installClickDebug();
   installActiveWaterWindow();
+  addCellChangeRefresher(noteChangedCells);
   addCellChangeRefresher(startIndexingAhead);
   Grid.addBuildStep(startIndexingAhead);
   startIndexingAhead();

@@ -5,11 +5,11 @@
 //
 // A column index makes every look-up independent of how far back a setting lies: walking the
 // columns once, it keeps for every fixture key, water row, sweep row and light row the columns
-// where its value changes. The index covers columns 0 … `indexedUpTo` and is cut back to the
-// first column whose cached commands were dropped, so an edit costs the re-indexing of the
-// columns from the edit to the rendered column only.
+// where it has a value. The index covers columns 0 … `indexedUpTo`. An edit whose changed cells
+// are known re-indexes just those columns; any other change cuts the index back to the first
+// column whose cached commands were dropped.
 import { State } from './state.js';
-import { ROWS, findRowByLabel } from './grid-rows.js';
+import { ROWS, WAVE_ROW, findRowByLabel } from './grid-rows.js';
 import { isResetColumn } from './grid.js';
 import { CommandCache } from './command-cache.js';
 import { generateColumnCommands } from './ctl-generator.js';
@@ -47,10 +47,10 @@ export function fixtureKey(command, playing = false) {
 
 export const hasDashForm = (command) => commandParts(command) !== null;
 
-// ---- change lists --------------------------------------------------------------------------
+// ---- column lists --------------------------------------------------------------------------
 
-// Columns (ascending) where a value changes, with the value from there on.
-class ChangeList {
+// Columns (ascending) where a value is set, with the value set there.
+class ColumnList {
   constructor() {
     this.cols = [];
     this.values = [];
@@ -65,11 +65,7 @@ class ChangeList {
     return this.cols.length === 0 ? -1 : this.cols[this.cols.length - 1];
   }
 
-  get lastValue() {
-    return this.values[this.values.length - 1];
-  }
-
-  // Position of the latest change at or before `col`, or −1.
+  // Position of the latest entry at or before `col`, or −1.
   at(col) {
     let low = 0;
     let high = this.cols.length - 1;
@@ -97,6 +93,39 @@ class ChangeList {
       this.values.pop();
     }
   }
+
+  // Whether an entry lies at one of the ascending columns.
+  hasEntryAt(columns) {
+    return columns.some((col) => {
+      const at = this.at(col);
+      return at >= 0 && this.cols[at] === col;
+    });
+  }
+
+  // Replaces the entries at the columns of `replaced` (a Set) by `added` ([col, value] pairs,
+  // ascending), in one merging pass.
+  replaceColumns(replaced, added) {
+    const cols = [];
+    const values = [];
+    let next = 0;
+    for (let i = 0; i < this.cols.length; i += 1) {
+      const col = this.cols[i];
+      for (; next < added.length && added[next][0] < col; next += 1) {
+        cols.push(added[next][0]);
+        values.push(added[next][1]);
+      }
+      if (!replaced.has(col)) {
+        cols.push(col);
+        values.push(this.values[i]);
+      }
+    }
+    for (; next < added.length; next += 1) {
+      cols.push(added[next][0]);
+      values.push(added[next][1]);
+    }
+    this.cols = cols;
+    this.values = values;
+  }
 }
 
 // The colour a light row shows, for the edit lighting: its `hex`, else its command colour,
@@ -107,8 +136,13 @@ export function cellColourHex(cell) {
   if (cell === undefined || cell.text === 'A') return null;
   const own = sixDigitHex(cell.hex) ?? sixDigitHex(cell.color);
   if (own !== null) return own;
-  const drawn = [cell.fill, cell.visualColor].find((colour) => typeof colour === 'string' && DRAWN_COLOUR.test(colour));
-  return drawn === undefined ? null : drawn.match(DRAWN_COLOUR)[0].slice(1).toUpperCase();
+  return drawnColourHex(cell.fill) ?? drawnColourHex(cell.visualColor);
+}
+
+function drawnColourHex(colour) {
+  if (typeof colour !== 'string') return null;
+  const found = colour.match(DRAWN_COLOUR);
+  return found === null ? null : found[0].slice(1).toUpperCase();
 }
 
 const EDIT_LIGHT_ROWS = [...new Set(LIGHT_OUTPUTS.flatMap((output) => [output.row, ...output.children]))];
@@ -119,11 +153,13 @@ const index = {
   grid: null,
   changeCount: -1,
   indexedUpTo: -1,
-  resets: new ChangeList(), // value: true; every column whose reset mark is set, column 0 included
-  byKey: new Map(), // fixture key → ChangeList of commands (a new entry also after every reset)
-  water: new Map(WATER_ROWS.map((row) => [row, new ChangeList()])),
-  sweep: { speed: new ChangeList(), direction: new ChangeList(), distance: new ChangeList() },
-  lights: new Map(EDIT_LIGHT_ROWS.map((row) => [row, new ChangeList()])),
+  // Columns whose cells changed since the index last caught up (see noteChangedCells).
+  changedColumns: new Set(),
+  resets: new ColumnList(), // value: true; every column whose reset mark is set, column 0 included
+  byKey: new Map(), // fixture key → ColumnList of the column's first command of that key
+  water: new Map(WATER_ROWS.map((row) => [row, new ColumnList()])),
+  sweep: { speed: new ColumnList(), direction: new ColumnList(), distance: new ColumnList() },
+  lights: new Map(EDIT_LIGHT_ROWS.map((row) => [row, new ColumnList()])),
 };
 
 function allLists() {
@@ -135,55 +171,100 @@ function truncateIndex(col) {
   index.indexedUpTo = Math.min(index.indexedUpTo, col);
 }
 
-// Cuts the index back to the columns whose cached commands are still valid.
+function listOfKey(key) {
+  let list = index.byKey.get(key);
+  if (list === undefined) {
+    list = new ColumnList();
+    index.byKey.set(key, list);
+  }
+  return list;
+}
+
+// Visits every (list, value) entry that column `col` contributes to the index.
+function visitColumnEntries(col, visit) {
+  const grid = State.gridEls;
+  if (isResetColumn(col)) visit(index.resets, true);
+  const commands = generateColumnCommands(col);
+  if (commands.length > 0) {
+    const seen = new Set();
+    for (const command of commands) {
+      if (!hasDashForm(command)) continue;
+      const key = fixtureKey(command, false);
+      if (seen.has(key)) continue;
+      seen.add(key);
+      visit(listOfKey(key), command);
+    }
+  }
+  for (const [row, list] of index.water) {
+    const level = grid[row][col].water;
+    if (level !== undefined) visit(list, level);
+  }
+  const sweepValues = [
+    [index.sweep.speed, grid[SWEEP_ROWS.speed][col].scSpeed],
+    [index.sweep.direction, grid[SWEEP_ROWS.direction][col].scDir],
+    [index.sweep.distance, grid[SWEEP_ROWS.distance][col].scDist],
+  ];
+  for (const [list, value] of sweepValues) if (value !== undefined) visit(list, value);
+  for (const [row, list] of index.lights) {
+    const hex = cellColourHex(grid[row][col]);
+    if (hex !== null) visit(list, hex);
+  }
+}
+
+const appendEntry = (col) => (list, value) => list.push(col, value);
+
+// Re-indexes the given columns (all within the index) in place.
+function reindexColumns(columns) {
+  const sorted = [...columns].sort((a, b) => a - b);
+  const added = new Map();
+  for (const col of sorted) {
+    visitColumnEntries(col, (list, value) => {
+      const entries = added.get(list) ?? [];
+      entries.push([col, value]);
+      added.set(list, entries);
+    });
+  }
+  for (const list of allLists()) {
+    const entries = added.get(list) ?? [];
+    if (entries.length > 0 || list.hasEntryAt(sorted)) list.replaceColumns(columns, entries);
+  }
+}
+
+// Brings the index in line with the grid: a new grid starts it afresh; columns known to have
+// changed are re-indexed; any other dropped commands cut it back to before the first of them.
 function revalidate() {
   if (index.grid !== State.gridEls) {
     index.grid = State.gridEls;
+    index.changedColumns.clear();
     truncateIndex(-1);
   } else if (index.changeCount !== CommandCache.changeCount) {
-    let valid = -1;
-    while (valid < index.indexedUpTo && CommandCache.get(valid + 1) !== null) valid += 1;
-    truncateIndex(valid);
+    const { columns, from } = CommandCache.changesSince(index.changeCount);
+    for (const col of columns) index.changedColumns.add(col);
+    truncateIndex(from - 1);
   }
   index.changeCount = CommandCache.changeCount;
+  const changed = [...index.changedColumns].filter((col) => col <= index.indexedUpTo);
+  index.changedColumns.clear();
+  if (changed.length > 0) reindexColumns(new Set(changed));
 }
 
-function recordChange(list, col, value) {
-  if (value !== undefined && (list.cols.length === 0 || list.lastValue !== value)) list.push(col, value);
-}
-
-function indexColumn(col) {
-  const grid = State.gridEls;
-  if (isResetColumn(col)) index.resets.push(col, true);
-  const lastReset = index.resets.lastCol;
-  const commands = generateColumnCommands(col);
-  const seen = new Set();
-  for (const command of commands) {
-    if (!hasDashForm(command)) continue;
-    const key = fixtureKey(command, false);
-    if (seen.has(key)) continue;
-    seen.add(key);
-    let list = index.byKey.get(key);
-    if (list === undefined) {
-      list = new ChangeList();
-      index.byKey.set(key, list);
-    }
-    if (list.cols.length === 0 || list.lastValue !== command || list.lastCol < lastReset) list.push(col, command);
-  }
-  for (const [row, list] of index.water) recordChange(list, col, grid[row][col].water);
-  recordChange(index.sweep.speed, col, grid[SWEEP_ROWS.speed][col].scSpeed);
-  recordChange(index.sweep.direction, col, grid[SWEEP_ROWS.direction][col].scDir);
-  recordChange(index.sweep.distance, col, grid[SWEEP_ROWS.distance][col].scDist);
-  for (const [row, list] of index.lights) recordChange(list, col, cellColourHex(grid[row][col]) ?? undefined);
+// Told after every change of cells (a cell-change refresher): when the cache drop of this
+// change is the only one since the index caught up, just the changed columns are re-indexed
+// later. A change in the wave row is left to the cut-back: a wave range reaches beyond its cells.
+export function noteChangedCells({ cells, minCol }) {
+  if (index.grid !== State.gridEls || CommandCache.changeCount !== index.changeCount + 1) return;
+  if (cells.length === 0 || CommandCache.changeLog.at(-1)?.from !== minCol) return;
+  if (cells.some((cell) => cell.row === WAVE_ROW)) return;
+  for (const cell of cells) index.changedColumns.add(cell.col);
+  index.changeCount = CommandCache.changeCount;
 }
 
 // Brings the index up to column `col` (within the grid). Answers the last indexed column.
 export function indexUpTo(col) {
   revalidate();
   const last = Math.min(col, (State.gridEls[0]?.length ?? 0) - 1);
-  for (let c = index.indexedUpTo + 1; c <= last; c += 1) indexColumn(c);
+  for (let c = index.indexedUpTo + 1; c <= last; c += 1) visitColumnEntries(c, appendEntry(c));
   if (last > index.indexedUpTo) index.indexedUpTo = last;
-  index.changeCount = CommandCache.changeCount;
   return index.indexedUpTo;
 }
 

@@ -2,12 +2,18 @@
 // cell at or before that column changes; the wave configuration cache parses each distinct
 // configuration text once.
 
+// How many invalidations the cache remembers for `changesSince`.
+const CHANGE_LOG_LIMIT = 256;
+
 export const CommandCache = {
   version: 0,
   entries: new Map(),
   // Counts every invalidation of any kind, so that memos derived from the grid (the lighting
   // resolver's backward scans) can tell that a cell may have changed since they were made.
   changeCount: 0,
+  // The latest invalidations, oldest first: { count, from, to } (`to` is Infinity when every
+  // column from `from` on was dropped).
+  changeLog: [],
 
   // The column's cached command list, or null. The list is shared: copy it before changing it.
   get(col) {
@@ -20,22 +26,45 @@ export const CommandCache = {
     this.entries.set(col, { commands: [...commands], version: this.version });
   },
 
-  invalidateColumn(col) {
+  logChange(from, to) {
     this.changeCount += 1;
+    this.changeLog.push({ count: this.changeCount, from, to });
+    if (this.changeLog.length > CHANGE_LOG_LIMIT) this.changeLog.splice(0, this.changeLog.length - CHANGE_LOG_LIMIT);
+  },
+
+  invalidateColumn(col) {
+    this.logChange(col, col);
     this.entries.delete(col);
   },
 
   invalidateFrom(col) {
-    this.changeCount += 1;
+    this.logChange(col, Infinity);
     for (const cached of this.entries.keys()) {
       if (cached >= col) this.entries.delete(cached);
     }
   },
 
   invalidateAll() {
-    this.changeCount += 1;
+    this.logChange(0, Infinity);
     this.version += 1;
     this.entries.clear();
+  },
+
+  // The invalidations after change `count` as { columns (single columns dropped), from (the
+  // first column of the earliest open-ended drop, Infinity when none) }. When the log no longer
+  // reaches back that far, everything counts as dropped.
+  changesSince(count) {
+    if (count === this.changeCount) return { columns: [], from: Infinity };
+    const first = this.changeLog[0];
+    if (first === undefined || first.count > count + 1) return { columns: [], from: 0 };
+    const columns = [];
+    let from = Infinity;
+    for (const change of this.changeLog) {
+      if (change.count <= count) continue;
+      if (change.to === change.from) columns.push(change.from);
+      else from = Math.min(from, change.from);
+    }
+    return { columns, from };
   },
 };
 

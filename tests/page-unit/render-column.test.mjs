@@ -3,8 +3,14 @@
 // displays that follow it.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { State, findRowByLabel } from '../../page/document/grid-model.js';
-import { fixtureKey, activeWaterContent, columnTimeText, generateEditLighting } from '../../page/document/column-state.js';
+import { State, CommandCache, findRowByLabel } from '../../page/document/grid-model.js';
+import {
+  fixtureKey, activeWaterContent, activeWaterRows, columnTimeText, generateEditLighting, noteChangedCells, stoppedCommandMap,
+  sweepSettingAt,
+} from '../../page/document/column-state.js';
+import { editCell, editCells } from '../../page/document/cell-edit.js';
+import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
+import { UndoHistory } from '../../page/document/undo-history.js';
 import { renderToColumn, rowMarkStates, STICKY_WAVE_SECONDS } from '../../page/editor/render-to-column.js';
 import { provideService } from '../../page/core/services.js';
 import { seen, resetSeen } from './page-services.mjs';
@@ -185,4 +191,43 @@ test('the displays that follow the column: water rows, Active Water content, deb
     { debug: [777], activeWater: [777], marks: [20] },
   );
   assert.deepEqual([0, 9, 655, 12345].map(columnTimeText), ['0:0.0', '0:0.9', '1:5.5', '20:34.5']);
+});
+
+test('after edits the index re-indexes only the changed columns and answers as one built afresh', () => {
+  const removeRefresher = addCellChangeRefresher(noteChangedCells);
+  try {
+    setLevel('Peacock', 100, 2);
+    paint('Module 1', 120, 'FF0000');
+    edit('Speed', 130, { scSpeed: '3' });
+    edit('Reset Fountain', 1500, { text: 'X' });
+    paint('Back Row', 2000, '00FF00');
+    const probes = [0, 99, 100, 125, 1499, 1500, 2500, 2999];
+    const answers = () => probes.map((col) => ({
+      stopped: [...stoppedCommandMap(col)],
+      lighting: generateEditLighting(col),
+      sweep: sweepSettingAt(col),
+      water: [...activeWaterRows(col)],
+    }));
+    const cell = (label, col) => State.gridEls[findRowByLabel(label)][col];
+    // Each step is answered by the patched index, then by an index built afresh.
+    const steps = [
+      () => editCells('paint', 'edits across the show', [
+        { cell: cell('Peacock', 100), mutator: () => { cell('Peacock', 100).water = 4; } },
+        { cell: cell('Module 1', 120), mutator: () => { delete cell('Module 1', 120).color; delete cell('Module 1', 120).hex; } },
+        { cell: cell('Module 2', 2500), mutator: () => Object.assign(cell('Module 2', 2500), { color: '#0000FF', hex: '0000FF' }) },
+        { cell: cell('Reset Fountain', 1500), mutator: () => { delete cell('Reset Fountain', 1500).text; } },
+      ]),
+      () => UndoHistory.undo(1),
+      () => editCell(cell('Distance', 140), 'sweep', 'distance', () => { cell('Distance', 140).scDist = 'L'; }),
+    ];
+    for (const [at, step] of steps.entries()) {
+      answers();
+      step();
+      const patched = answers();
+      CommandCache.invalidateAll();
+      assert.deepEqual(patched, answers(), `step ${at + 1}`);
+    }
+  } finally {
+    removeRefresher();
+  }
 });
