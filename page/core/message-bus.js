@@ -9,13 +9,23 @@
 
 export const EMBEDDING_ORIGINS_KEY = 'embeddingAllowedOrigins';
 
+/**
+ * Whether a posted value is a bus record: an object with a `type`.
+ * @param {any} message
+ * @returns {boolean}
+ */
 export function isBusMessage(message) {
   return message !== null && typeof message === 'object' && Boolean(message.type);
 }
 
-// The decision for one message, from plain facts about it: posts of the page itself are
-// accepted; a record from another window only when the page is framed, the sender is its
-// parent and the sender's origin is the page's own or in the allow-list.
+/**
+ * The decision for one message, from plain facts about it: posts of the page itself are
+ * accepted; a record from another window only when the page is framed, the sender is its
+ * parent and the sender's origin is the page's own or in the allow-list.
+ * @param {{ fromOwnWindow: boolean, fromParent: boolean, framed: boolean, origin: string, ownOrigin: string,
+ *   allowedOrigins: string[] }} facts
+ * @returns {boolean}
+ */
 export function acceptsMessage({ fromOwnWindow, fromParent, framed, origin, ownOrigin, allowedOrigins }) {
   if (fromOwnWindow) return true;
   // An opaque origin ("null") names no one, so it never matches, not even the page's own.
@@ -32,8 +42,12 @@ function normalisedOrigin(text) {
   }
 }
 
-// The allowed embedding origins from the settings store; a missing, unreadable or malformed
-// setting allows none besides the page's own origin.
+/**
+ * The allowed embedding origins from the settings store; a missing, unreadable or malformed
+ * setting allows none besides the page's own origin.
+ * @param {Pick<Storage, 'getItem'> | undefined} storage
+ * @returns {string[]}
+ */
 export function readAllowedOrigins(storage) {
   let list;
   try {
@@ -54,6 +68,12 @@ function storageOf(win) {
   }
 }
 
+/**
+ * Whether a message event passes the sender check for the page in `win`.
+ * @param {MessageEvent} event
+ * @param {Window} [win]
+ * @returns {boolean}
+ */
 export function isAcceptedMessageEvent(event, win = window) {
   if (event.source === win) return true;
   const framed = win.parent != null && win.parent !== win;
@@ -67,6 +87,11 @@ export function isAcceptedMessageEvent(event, win = window) {
   });
 }
 
+/**
+ * Makes bus posts in `win` synchronous message events and drops bus records that fail the
+ * sender check before any other listener sees them.
+ * @param {Window} [win]
+ */
 export function installMessageRouting(win = window) {
   // Registered before any other listener: a record that fails the sender check stops here,
   // so no listener of the page sees it, however it was registered.
@@ -87,14 +112,23 @@ export function installMessageRouting(win = window) {
   };
 }
 
-// Posts a record on the bus. Headless modules call this too; where there is no page
-// (Node tests) nothing listens unless the test provides a postMessage of its own.
+/**
+ * Posts a record on the bus. Headless modules call this too; where there is no page
+ * (Node tests) nothing listens unless the test provides a postMessage of its own.
+ * @param {{ type: string, [member: string]: any }} message
+ */
 export function postToPage(message) {
   globalThis.postMessage?.(message, '*');
 }
 
-// Registers a handler for bus records of the given types; returns the remover. Records from
-// senders that fail the check above never reach the handler.
+/**
+ * Registers a handler for bus records of the given types. Records from senders that fail the
+ * check above never reach the handler.
+ * @param {string | string[]} types
+ * @param {(message: any, event: MessageEvent) => void} handler
+ * @param {Window} [win]
+ * @returns {() => void} removes the handler again
+ */
 export function onBusMessage(types, handler, win = window) {
   const wanted = new Set(Array.isArray(types) ? types : [types]);
   const listener = (event) => {

@@ -2,6 +2,13 @@
 // object styles are always handed over. Resizing a canvas resets its context, so the cache
 // must be forgotten then.
 
+/**
+ * @param {() => CanvasRenderingContext2D | null} getContext the context in use, null when there is none
+ * @returns {{
+ *   cachedCanvasState: object, forgetCanvasState: () => void, setFillStyle: (value: any) => void,
+ *   setStrokeStyle: (value: any) => void, setLineWidth: (value: number) => void, setLineCap: (value: CanvasLineCap) => void,
+ * }}
+ */
 export function createCanvasStateCache(getContext) {
   const cachedCanvasState = {};
 

@@ -2,6 +2,13 @@
 // change notification. Writing a value never notifies; `set` writes and then announces, which
 // is how commands and messages change the fountain.
 
+/**
+ * A control: its kind ('number', 'choice', 'colour' or 'switch'), its value at start and, by kind,
+ * the range and step or the options.
+ * @typedef {{ kind: string, initial: any, min?: number, max?: number, step?: number, options?: readonly string[] }}
+ *   ControlDefinition
+ */
+
 const LEVEL = { kind: 'number', min: 0, max: 5, step: 1 };
 const COLOUR_BLACK = { kind: 'colour', initial: '#000000' };
 
@@ -19,6 +26,7 @@ function levels(ids) {
   return ids.map((id) => [id, { ...LEVEL, initial: 0 }]);
 }
 
+/** @type {ReadonlyMap<string, ControlDefinition>} */
 export const CONTROL_DEFINITIONS = Object.freeze(new Map([
   ...levels(['r1o', 'r3o', 'r4o', 'r5o', 'r1e', 'r3e', 'r4e', 'r5e', 'swOdd', 'swEven', 'candOdd', 'candEven']),
   ['swMode', { kind: 'choice', options: SWEEP_MODES, initial: 'off' }],
@@ -53,7 +61,9 @@ export const CONTROL_DEFINITIONS = Object.freeze(new Map([
 ]));
 
 const COLOUR_PATTERN = /^#[0-9a-f]{6}$/i;
-const SWITCH_VALUES = new Map([[true, true], [false, false], ['on', true], ['off', false]]);
+const SWITCH_VALUES = new Map(/** @type {[unknown, boolean][]} */ ([
+  [true, true], [false, false], ['on', true], ['off', false],
+]));
 
 // The value a control of this definition holds for `value`, or undefined when the value is
 // not acceptable. Numbers are clamped and snapped like a range input does.
@@ -79,11 +89,17 @@ function normalise(definition, value) {
   }
 }
 
+/**
+ * Whether a colour control shows black; anything but a colour text counts as black.
+ * @param {unknown} colour
+ * @returns {boolean}
+ */
 export function isBlack(colour) {
   return typeof colour !== 'string' || /^#0{3}(0{3})?$/.test(colour);
 }
 
 export class ControlSet {
+  /** @param {ReadonlyMap<string, ControlDefinition>} [definitions] */
   constructor(definitions = CONTROL_DEFINITIONS) {
     this.definitions = definitions;
     this.values = new Map();
@@ -91,15 +107,28 @@ export class ControlSet {
     for (const [id, definition] of definitions) this.values.set(id, definition.initial);
   }
 
+  /**
+   * @param {string} id
+   * @returns {boolean}
+   */
   has(id) {
     return this.definitions.has(id);
   }
 
+  /**
+   * @param {string} id
+   * @returns {any} undefined for an unknown control
+   */
   get(id) {
     return this.values.get(id);
   }
 
-  // Writes without announcing; false when the control does not exist or the value is unusable.
+  /**
+   * Writes without announcing; false when the control does not exist or the value is unusable.
+   * @param {string} id
+   * @param {unknown} value
+   * @returns {boolean}
+   */
   write(id, value) {
     const definition = this.definitions.get(id);
     if (!definition) return false;
@@ -109,17 +138,27 @@ export class ControlSet {
     return true;
   }
 
-  // Writes and announces, like a user edit of the control.
+  /**
+   * Writes and announces, like a user edit of the control.
+   * @param {string} id
+   * @param {unknown} value
+   * @returns {boolean}
+   */
   set(id, value) {
     if (!this.write(id, value)) return false;
     this.announce(id);
     return true;
   }
 
+  /**
+   * Tells every listener that control `id` changed.
+   * @param {string} id
+   */
   announce(id) {
     for (const listener of this.listeners) listener(id);
   }
 
+  /** @param {(id: string) => void} listener */
   onChange(listener) {
     this.listeners.push(listener);
   }

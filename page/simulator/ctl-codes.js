@@ -7,6 +7,7 @@ function pad3(number) {
 }
 
 // [control, function code, value of "off"]; levels 1–5 follow the off value consecutively.
+/** @type {[string, number, number][]} */
 const LEVEL_ROWS = [
   ['r1o', 1, 16], ['r1e', 1, 32],
   ['r3o', 3, 16], ['r3e', 3, 32],
@@ -46,6 +47,7 @@ export const COMMAND_KIND = Object.freeze({
 
 // Function code ranges, inclusive. Wave timer and wave codes reach the simulator as wave
 // messages instead, so they are recognised here only to be passed over.
+/** @type {[number, number, string][]} */
 const COMMAND_RANGES = [
   [1, 20, COMMAND_KIND.WATER],
   [33, 34, COMMAND_KIND.SWEEP],
@@ -60,7 +62,11 @@ const RESET_CODE = 99;
 const RESET_VALUE = '000';
 export const FIRST_VALVE_CODE = 700;
 
-// Splits "FFF-VVV" into its integer code and value text; null when the code is not a number.
+/**
+ * Splits "FFF-VVV" into its integer code and value text; null when the code is not a number.
+ * @param {unknown} text
+ * @returns {{ code: number, value: string, text: string } | null}
+ */
 export function parseCommand(text) {
   if (typeof text !== 'string') return null;
   const [code, value = ''] = text.split('-');
@@ -68,6 +74,11 @@ export function parseCommand(text) {
   return { code: Number(code), value, text };
 }
 
+/**
+ * The COMMAND_KIND of a parsed command; null for a code the simulator does not know.
+ * @param {{ code: number, value: string }} command
+ * @returns {string | null}
+ */
 export function classifyCommand({ code, value }) {
   if (code === RESET_CODE) return value === RESET_VALUE ? COMMAND_KIND.RESET : null;
   for (const [low, high, kind] of COMMAND_RANGES) {
@@ -76,19 +87,32 @@ export function classifyCommand({ code, value }) {
   return null;
 }
 
-// Light control of a module light code: 301–307 left halves, 309–315 right halves.
+/**
+ * Light control of a module light code: 301–307 left halves, 309–315 right halves.
+ * @param {number} code
+ * @returns {string | null}
+ */
 export function moduleLightControl(code) {
   if (code >= 301 && code <= 307) return `m${code - 300}L`;
   if (code >= 309 && code <= 315) return `m${code - 308}R`;
   return null;
 }
 
+/**
+ * Light control of a peacock fixture code, 536–541.
+ * @param {number} code
+ * @returns {string}
+ */
 export function peacockFixtureControl(code) {
   return `pf${code - 536}`;
 }
 
-// Sweep motion value → speed and distance: 000 stop and off, 008 stop and short, otherwise
-// 16 · speed index + 1 (short) or + 2 (long). Null for any other value.
+/**
+ * Sweep motion value → speed and distance: 000 stop and off, 008 stop and short, otherwise
+ * 16 · speed index + 1 (short) or + 2 (long). Null for any other value.
+ * @param {number} value
+ * @returns {{ tempo: string, mode: string } | null}
+ */
 export function decodeSweepValue(value) {
   if (value === 0) return { tempo: 'Stop', mode: 'off' };
   if (value === 8) return { tempo: 'Stop', mode: 'short' };

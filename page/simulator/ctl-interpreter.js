@@ -36,6 +36,11 @@ function moduleHalfControl(moduleNumber, side) {
   return `m${moduleNumber}${side === 'Left' ? 'L' : 'R'}`;
 }
 
+/**
+ * The CTL interpreter of `engine`.
+ * @param {import('./simulator-engine.js').SimulatorEngine} engine
+ * @param {{ debug: (...args: any[]) => void }} log
+ */
 export function createSimulatorCTL(engine, log) {
   const { controls } = engine;
 
@@ -243,3 +248,5 @@ export function createSimulatorCTL(engine, log) {
     applyCtlCommands,
   };
 }
+
+/** @typedef {ReturnType<typeof createSimulatorCTL>} SimulatorCTL */

@@ -13,6 +13,11 @@ export class DropRaster {
     this.bottom = -1;
   }
 
+  /**
+   * Sizes the buffer to `width` × `height` pixels, all transparent.
+   * @param {number} width
+   * @param {number} height
+   */
   resize(width, height) {
     this.width = width;
     this.height = height;
@@ -29,8 +34,19 @@ export class DropRaster {
     this.bottom = -1;
   }
 
-  // A streak from (x0, y0) to (x1, y1), `width` px wide with round caps, in colour r, g, b at
-  // opacity alpha (0–1). Coordinates are buffer pixels; pixel centres sit at half pixels.
+  /**
+   * A streak from (x0, y0) to (x1, y1), `width` px wide with round caps, in colour r, g, b at
+   * opacity alpha (0–1). Coordinates are buffer pixels; pixel centres sit at half pixels.
+   * @param {number} x0
+   * @param {number} y0
+   * @param {number} x1
+   * @param {number} y1
+   * @param {number} width
+   * @param {number} r
+   * @param {number} g
+   * @param {number} b
+   * @param {number} alpha
+   */
   streak(x0, y0, x1, y1, width, r, g, b, alpha) {
     const reach = width / 2 + 0.5;
     // Only pixels whose centres lie within reach of the segment's box can be touched.

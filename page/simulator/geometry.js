@@ -4,6 +4,19 @@ import { SURFACE_WIDTH, SURFACE_HEIGHT, MODULE_COUNT, FIXTURES } from './constan
 
 const RING1_SPAN = 15 * FIXTURES.modules.ringNozzleSpacing; // 15 gaps of 10 px across ring 1
 
+/**
+ * @typedef {{
+ *   width: number, height: number, baselineY: number, peacockBaseX: number, peacockBaseY: number, scale: number,
+ *   effectiveSpacing: number, effectiveRingSpacing: number, effectiveStroke: number, centers: number[],
+ *   doveCenters: number[],
+ * }} Geometry
+ */
+
+/**
+ * The layout of the modules on a surface of `width` × `height`, with modules `spacing` apart.
+ * @param {{ spacing?: number, strokeWidth?: number, width?: number, height?: number }} [options]
+ * @returns {Geometry}
+ */
 export function computeGeometry({ spacing = 190, strokeWidth = 1.2, width = SURFACE_WIDTH, height = SURFACE_HEIGHT } = {}) {
   const scale = Math.min(1, FIXTURES.modules.fitLimit / Math.max(1, 6 * spacing + RING1_SPAN));
   const effectiveSpacing = spacing * scale;

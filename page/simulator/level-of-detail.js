@@ -6,6 +6,13 @@ export const LOD_STORAGE_KEY = 'waterSimLOD';
 const FULL_DETAIL_RATE = 240;
 const LOWEST_RATE = 100;
 
+/**
+ * The level-of-detail settings of a base spawn rate.
+ * @param {number} rate
+ * @returns {{
+ *   baseSpawnRate: number, lodMultiplier: number, particleSizeMultiplier: number, simplifiedLighting: boolean,
+ * }}
+ */
 export function levelOfDetailFor(rate) {
   const lodMultiplier = rate / FULL_DETAIL_RATE;
   return {
@@ -16,7 +23,11 @@ export function levelOfDetailFor(rate) {
   };
 }
 
-// The stored rate when it is a number in 100–240, otherwise the default.
+/**
+ * The stored rate when it is a number in 100–240, otherwise the default.
+ * @param {string | null | undefined} storedText
+ * @returns {number}
+ */
 export function storedSpawnRate(storedText) {
   if (storedText === null || storedText === undefined || String(storedText).trim() === '') {
     return LOD_DEFAULTS.baseSpawnRate;

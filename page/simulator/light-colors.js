@@ -8,7 +8,20 @@ const DOVE_REACH = 100;
 const BACK_ROW_FULL_HEIGHT = 350; // the top of ring 5 at level 5
 const CENTRE_MODULE = 3; // module 4
 
-// Red, green, blue integers of a "#RRGGBB" text written into out at offset; missing gives black.
+/**
+ * @typedef {{
+ *   centers: Float64Array, doveCenters: Float64Array, modules: Uint8Array, strips: Uint8Array, stripOn: boolean[],
+ *   doves: Uint8Array, doveOn: boolean[], anyDoveOn: boolean, backRow: Uint8Array, backRowOn: boolean,
+ *   surfaceHeight: number,
+ * }} LightFrame
+ */
+
+/**
+ * Red, green, blue integers of a "#RRGGBB" text written into out at offset; missing gives black.
+ * @param {unknown} colour
+ * @param {Uint8Array} out
+ * @param {number} [offset]
+ */
 export function parseColour(colour, out, offset = 0) {
   const value = typeof colour === 'string' ? Number.parseInt(colour.slice(1, 7), 16) : NaN;
   const rgb = Number.isNaN(value) ? 0 : value;
@@ -21,6 +34,10 @@ function isDark(rgb, offset) {
   return rgb[offset] === 0 && rgb[offset + 1] === 0 && rgb[offset + 2] === 0;
 }
 
+/**
+ * The light frame: the lights of one drawn frame as numbers, filled by fillLightFrame.
+ * @returns {LightFrame}
+ */
 export function createLightFrame() {
   return {
     centers: new Float64Array(MODULE_COUNT),
@@ -37,7 +54,14 @@ export function createLightFrame() {
   };
 }
 
-// Fills the light frame from the light controls, the back-row colour and the geometry.
+/**
+ * Fills the light frame from the light controls, the back-row colour and the geometry.
+ * @param {LightFrame} frame
+ * @param {import('./controls.js').ControlSet} controls
+ * @param {{ backRow: string }} lighting
+ * @param {import('./geometry.js').Geometry} geometry
+ * @returns {LightFrame} the frame
+ */
 export function fillLightFrame(frame, controls, lighting, geometry) {
   frame.centers.set(geometry.centers);
   frame.doveCenters.set(geometry.doveCenters);
@@ -78,7 +102,12 @@ function moduleLight(frame, moduleIndex, x, out) {
   }
 }
 
-// Light of the nearest module at x; on equal distance the module further left wins.
+/**
+ * Light of the nearest module at x; on equal distance the module further left wins.
+ * @param {LightFrame} frame
+ * @param {number} x
+ * @param {Uint8Array} out red, green, blue
+ */
 export function moduleLightAt(frame, x, out) {
   let nearest = 0;
   let best = Infinity;
@@ -98,8 +127,14 @@ function copyFrom(source, offset, out) {
   out[2] = source[offset + 2];
 }
 
-// Colour of a ring, sweep or candelabra drop at (x, y): the centre strips (else the module
-// light), then the dove lights, then the back-row wash.
+/**
+ * Colour of a ring, sweep or candelabra drop at (x, y): the centre strips (else the module
+ * light), then the dove lights, then the back-row wash.
+ * @param {LightFrame} frame
+ * @param {number} x
+ * @param {number} y
+ * @param {Uint8Array} out red, green, blue
+ */
 export function moduleDropColour(frame, x, y, out) {
   const c4 = frame.centers[CENTRE_MODULE];
   if (frame.stripOn[0] && x >= c4 - STRIP_HALF_WIDTH && x < c4) copyFrom(frame.strips, 0, out);
@@ -126,7 +161,10 @@ function backRowWash(frame, y, out) {
   for (let ch = 0; ch < 3; ch++) out[ch] = Math.min(255, Math.round(out[ch] * (1 - intensity) + back[ch] * intensity));
 }
 
-// Lit water leans a little to blue.
+/**
+ * Lit water leans a little to blue.
+ * @param {Uint8Array} out red, green, blue, changed in place
+ */
 export function tintWater(out) {
   const r = out[0];
   const g = out[1];

@@ -28,13 +28,29 @@ const CANDELABRA_EMISSION = 324;
 const CANDELABRA_SIDE_SHARE = 1 / 5; // each side's accumulator gets a fifth of the nozzle's rate
 const DROP_FALLS_BELOW = 8;
 
-// Modules 1, 3, 5, 7 (indices 0, 2, 4, 6) are the A modules.
+/**
+ * The pool of module drops: a particle pool with a typed array per field.
+ * @typedef {ParticlePool & {
+ *   x: Float32Array, y: Float32Array, vx: Float32Array, vy: Float32Array, life: Float32Array, age: Float32Array,
+ *   baseY: Float32Array, moduleIndex: Uint8Array, kind: Uint8Array, ringIndex: Uint8Array, candelabraIndex: Uint8Array,
+ * }} ModulePool
+ * @typedef {{ rings: number[], sweep: number, candelabra: number }} JetMaxima
+ * @typedef {import('./controls.js').ControlSet} ControlSet
+ * @typedef {import('./water-transitions.js').WaterTransitions} WaterTransitions
+ */
+
+/**
+ * Modules 1, 3, 5, 7 (indices 0, 2, 4, 6) are the A modules.
+ * @param {number} moduleIndex
+ * @returns {boolean}
+ */
 export function isAModule(moduleIndex) {
   return moduleIndex % 2 === 0;
 }
 
+/** @returns {ModulePool} */
 export function createModulePool() {
-  return new ParticlePool({
+  return /** @type {ModulePool} */ (new ParticlePool({
     x: Float32Array,
     y: Float32Array,
     vx: Float32Array,
@@ -46,10 +62,11 @@ export function createModulePool() {
     kind: Uint8Array,
     ringIndex: Uint8Array,
     candelabraIndex: Uint8Array,
-  }, { maxSize: MODULE_POOL_SPARE_LIMIT });
+  }, { maxSize: MODULE_POOL_SPARE_LIMIT }));
 }
 
 export class ModuleJets {
+  /** @param {ModulePool} pool */
   constructor(pool) {
     this.pool = pool;
     this.placed = false;
@@ -57,7 +74,10 @@ export class ModuleJets {
     this.ringRise = new Float64Array(MODULE_COUNT);
   }
 
-  // Places every nozzle for the geometry and starts all accumulators, heights and flags afresh.
+  /**
+   * Places every nozzle for the geometry and starts all accumulators, heights and flags afresh.
+   * @param {import('./geometry.js').Geometry} geometry
+   */
   place(geometry) {
     const { centers, scale: s, effectiveRingSpacing: rs, baselineY: b } = geometry;
     this.geometry = geometry;
@@ -88,7 +108,10 @@ export class ModuleJets {
     this.placed = true;
   }
 
-  // Maxima of the module jets for the current scale, rounded after scaling.
+  /**
+   * Maxima of the module jets for the current scale, rounded after scaling.
+   * @returns {JetMaxima}
+   */
   maxima() {
     const s = this.geometry?.scale ?? 1;
     return {
@@ -98,7 +121,12 @@ export class ModuleJets {
     };
   }
 
-  // Targets of the module transitions from the level controls.
+  /**
+   * Targets of the module transitions from the level controls.
+   * @param {ControlSet} controls
+   * @param {WaterTransitions} transitions
+   * @param {number} now s
+   */
   applyLevels(controls, transitions, now) {
     const maxima = this.maxima();
     RING_CONTROLS.forEach((ids, r) => {
@@ -110,7 +138,10 @@ export class ModuleJets {
     }
   }
 
-  // Copies the eased heights into every module's jets (A values on A modules, B on B).
+  /**
+   * Copies the eased heights into every module's jets (A values on A modules, B on B).
+   * @param {WaterTransitions} transitions
+   */
   copyHeights(transitions) {
     if (!this.placed) return;
     const s = this.geometry.scale;
@@ -129,6 +160,17 @@ export class ModuleJets {
     }
   }
 
+  /**
+   * A new drop at (x, y) with velocity (vx, vy); `kind` is DROP_RING, DROP_SWEEP or DROP_CANDELABRA.
+   * @param {number} x
+   * @param {number} y
+   * @param {number} vx
+   * @param {number} vy
+   * @param {number} moduleIndex
+   * @param {number} kind
+   * @param {number} ringIndex
+   * @param {number} candelabraIndex
+   */
   emit(x, y, vx, vy, moduleIndex, kind, ringIndex, candelabraIndex) {
     const pool = this.pool;
     const i = pool.acquire();
@@ -155,6 +197,12 @@ export class ModuleJets {
     }
   }
 
+  /**
+   * Emits the ring drops of a step of `dt` s.
+   * @param {number} dt
+   * @param {ControlSet} controls
+   * @param {number} baseSpawnRate
+   */
   emitRings(dt, controls, baseSpawnRate) {
     if (!this.placed) return;
     const { scale: s, baselineY: b } = this.geometry;
@@ -189,7 +237,12 @@ export class ModuleJets {
     }
   }
 
-  // Swings both sweeps to frame time t and emits along their angles.
+  /**
+   * Swings both sweeps to frame time t and emits along their angles.
+   * @param {number} dt
+   * @param {number} t
+   * @param {ControlSet} controls
+   */
   emitSweeps(dt, t, controls) {
     if (!this.placed) return;
     const motion = { tempo: controls.get('swTempo'), mode: controls.get('swMode'), direction: controls.get('swDir') };
@@ -219,7 +272,10 @@ export class ModuleJets {
     }
   }
 
-  // Five nozzles each side lean inwards, crossing over the module.
+  /**
+   * Five nozzles each side lean inwards, crossing over the module.
+   * @param {number} dt
+   */
   emitCandelabra(dt) {
     if (!this.placed) return;
     const s = this.geometry.scale;
@@ -251,8 +307,11 @@ export class ModuleJets {
     }
   }
 
-  // Moves every drop one step under gravity. Candelabra drops end at their apex, the others
-  // once they fall 8 px below their water line.
+  /**
+   * Moves every drop one step under gravity. Candelabra drops end at their apex, the others
+   * once they fall 8 px below their water line.
+   * @param {number} dt
+   */
   integrate(dt) {
     const pool = this.pool;
     const { x, y, vx, vy, baseY, kind } = pool;

@@ -10,7 +10,11 @@ export const PANEL_MIN_HEIGHT = 200;
 export const PANEL_MAX_HEIGHT = SURFACE_HEIGHT;
 const RESIZE_DELAY_MS = 50;
 
-// The stored height when it is a number within the limits, otherwise the full height.
+/**
+ * The stored height when it is a number within the limits, otherwise the full height.
+ * @param {unknown} storedText
+ * @returns {number}
+ */
 export function storedPanelHeight(storedText) {
   const height = Number(storedText);
   const usable = storedText !== null && storedText !== '' && Number.isFinite(height)
@@ -18,17 +22,32 @@ export function storedPanelHeight(storedText) {
   return usable ? height : PANEL_MAX_HEIGHT;
 }
 
+/**
+ * The panel of `height` px: the scale of the drawn surface and the width of its frame.
+ * @param {number} height
+ * @returns {{ height: number, scale: number, frameWidth: number }}
+ */
 export function panelLayout(height) {
   const scale = height / SURFACE_HEIGHT;
   return { height, scale, frameWidth: Math.round(SURFACE_WIDTH / scale) };
 }
 
+/**
+ * The panel height after the pointer moved `pointerMovement` px down since the press.
+ * @param {number} heightAtPress
+ * @param {number} pointerMovement
+ * @returns {number}
+ */
 export function dragHeight(heightAtPress, pointerMovement) {
   return clamp(heightAtPress + pointerMovement, PANEL_MIN_HEIGHT, PANEL_MAX_HEIGHT);
 }
 
-// Wires the resizer and applies the stored height. `frame` is the element holding the
-// canvas; `onResized` sizes the surface again 50 ms after every change.
+/**
+ * Wires the resizer and applies the stored height. `frame` is the element holding the
+ * canvas; `onResized` sizes the surface again 50 ms after every change.
+ * @param {{ container: HTMLElement | null, frame: HTMLElement | null, resizer: HTMLElement | null,
+ *   onResized: () => void }} parts
+ */
 export function installPanelHeight({ container, frame, resizer, onResized }) {
   if (!container || !frame) return;
   let resizeTimer = 0;

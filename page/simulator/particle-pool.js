@@ -7,7 +7,12 @@
 const INITIAL_CAPACITY = 256;
 
 export class ParticlePool {
-  // fields: { name: TypedArrayConstructor }; defaults: { name: value } for fresh records.
+  /**
+   * fields: { name: TypedArrayConstructor }; defaults: { name: value } for fresh records.
+   * @param {Record<string, Float32ArrayConstructor | Float64ArrayConstructor | Uint8ArrayConstructor
+   *   | Int32ArrayConstructor>} fields
+   * @param {{ maxSize: number, defaults?: Record<string, number> }} options
+   */
   constructor(fields, { maxSize, defaults = {} }) {
     this.fieldNames = Object.keys(fields);
     this.fieldTypes = fields;
@@ -18,6 +23,10 @@ export class ParticlePool {
     this.allocate(Math.min(INITIAL_CAPACITY, Math.max(1, maxSize)));
   }
 
+  /**
+   * Storage for `capacity` records; the live records are kept.
+   * @param {number} capacity
+   */
   allocate(capacity) {
     this.arrays = this.fieldNames.map((name) => {
       const array = new this.fieldTypes[name](capacity);
@@ -32,8 +41,11 @@ export class ParticlePool {
     return this.capacity - this.activeCount;
   }
 
-  // Takes a record for a new live particle, filled with the defaults, and returns its index.
-  // Field arrays may be replaced while growing: read them again after acquiring.
+  /**
+   * Takes a record for a new live particle, filled with the defaults, and returns its index.
+   * Field arrays may be replaced while growing: read them again after acquiring.
+   * @returns {number}
+   */
   acquire() {
     if (this.activeCount === this.capacity) this.allocate(Math.max(16, this.capacity * 2));
     const index = this.activeCount++;
@@ -42,8 +54,11 @@ export class ParticlePool {
     return index;
   }
 
-  // Removes live particle i. The caller walking the live list must not advance past i, since
-  // i now holds the particle that was last.
+  /**
+   * Removes live particle i. The caller walking the live list must not advance past i, since
+   * i now holds the particle that was last.
+   * @param {number} index
+   */
   release(index) {
     const last = --this.activeCount;
     if (index !== last) {

@@ -7,6 +7,11 @@ import { createCanvasStateCache } from './canvas-state.js';
 
 const $ = (id) => document.getElementById(id);
 
+/**
+ * @param {HTMLCanvasElement | null} canvas
+ * @param {boolean} isPopup
+ * @returns {CanvasRenderingContext2D | null}
+ */
 function openContext(canvas, isPopup) {
   if (!canvas) {
     console.error('❌ simCanvas element not found!');
@@ -22,10 +27,10 @@ function openContext(canvas, isPopup) {
 
 const debugEnabled = () => globalThis.DEBUG_SIMULATOR === true;
 
-// The core of the page's simulator surface (`waterCanvas`), made once at start-up.
+/** The core of the page's simulator surface (`waterCanvas`), made once at start-up. */
 export function createSimulatorCore() {
   const isPopup = new URLSearchParams(location.search).get('mode') === 'popup';
-  const simCanvas = $('waterCanvas');
+  const simCanvas = /** @type {HTMLCanvasElement | null} */ ($('waterCanvas'));
   const simCtx = openContext(simCanvas, isPopup);
   const simDPR = Math.max(1, window.devicePixelRatio || 1);
   const canvasState = createCanvasStateCache(() => simCtx);
@@ -60,3 +65,5 @@ export function createSimulatorCore() {
     },
   };
 }
+
+/** @typedef {ReturnType<typeof createSimulatorCore>} SimulatorCore */

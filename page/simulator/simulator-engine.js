@@ -57,8 +57,12 @@ const CONTROL_REACTIONS = {
 };
 
 // Read-out texts: formation heights (current over maximum), levels, speeds, colours.
+/** @typedef {[string, (maxima: import('./module-jets.js').JetMaxima) => number]} HeightReadOut */
+/** @type {HeightReadOut[]} */
 const HEIGHT_READ_OUTS = [
-  ...RING_CONTROLS.flatMap((ids, ring) => ids.map((id) => [id, (maxima) => maxima.rings[ring]])),
+  ...RING_CONTROLS.flatMap((ids, ring) => ids.map(
+    (id) => /** @type {HeightReadOut} */ ([id, (maxima) => maxima.rings[ring]]),
+  )),
   ['swOdd', (maxima) => maxima.sweep],
   ['swEven', (maxima) => maxima.sweep],
   ['candOdd', (maxima) => maxima.candelabra],
@@ -72,6 +76,7 @@ const COLOUR_READ_OUTS = [
 const PEACOCK_LEVEL_HEIGHTS = [0, 75, 150, 225, 300, 375];
 
 export class SimulatorEngine {
+  /** @param {{ clock?: () => number, baseSpawnRate?: number }} [options] `clock` answers the time in s */
   constructor({ clock = () => performance.now() / 1000, baseSpawnRate = LOD_DEFAULTS.baseSpawnRate } = {}) {
     this.clock = clock;
     this.controls = new ControlSet();
@@ -89,7 +94,11 @@ export class SimulatorEngine {
     this.controls.onChange((id) => this.propagate(id));
   }
 
-  // Sizing: recomputes the geometry from the spacing and stroke controls and places every nozzle.
+  /**
+   * Sizing: recomputes the geometry from the spacing and stroke controls and places every nozzle.
+   * @param {number} [width]
+   * @param {number} [height]
+   */
   resize(width = SURFACE_WIDTH, height = SURFACE_HEIGHT) {
     this.geometry = computeGeometry({
       spacing: this.controls.get('simSpacing'),
@@ -100,7 +109,10 @@ export class SimulatorEngine {
     this.jets.place(this.geometry);
   }
 
-  // Change propagation, run whenever a control announces a change.
+  /**
+   * Change propagation, run whenever a control announces a change.
+   * @param {string} id
+   */
   propagate(id) {
     this.lastChanged = id ?? '';
     this.applyHelixSpoutLock();
@@ -119,6 +131,7 @@ export class SimulatorEngine {
     this.jets.applyLevels(this.controls, this.transitions, this.clock());
   }
 
+  /** @returns {Record<string, string>} control id → text */
   readOuts() {
     const { controls, transitions } = this;
     const maxima = this.jets.maxima();
@@ -133,15 +146,22 @@ export class SimulatorEngine {
     return texts;
   }
 
-  // One display frame at page time nowMs: the step is the time since the previous frame,
-  // capped so that a stall never flings the particles.
+  /**
+   * One display frame at page time nowMs: the step is the time since the previous frame,
+   * capped so that a stall never flings the particles.
+   * @param {number} nowMs
+   */
   frame(nowMs) {
     const elapsed = this.lastFrameMs === null ? 0 : (nowMs - this.lastFrameMs) / 1000;
     this.lastFrameMs = nowMs;
     this.step(Math.min(MATH_CONSTANTS.MAX_DT, Math.max(0, elapsed)), nowMs / 1000);
   }
 
-  // Advances the water by dt seconds at frame time t (s), in the fixed order of work.
+  /**
+   * Advances the water by dt seconds at frame time t (s), in the fixed order of work.
+   * @param {number} dt
+   * @param {number} t
+   */
   step(dt, t) {
     this.transitions.update(t);
     this.jets.copyHeights(this.transitions);
@@ -152,6 +172,7 @@ export class SimulatorEngine {
     jets.integrate(dt);
   }
 
+  /** @returns {number} */
   totalParticles() {
     let total = 0;
     for (const pool of Object.values(this.pools)) total += pool.activeCount;
@@ -162,10 +183,18 @@ export class SimulatorEngine {
     for (const pool of Object.values(this.pools)) pool.clear();
   }
 
+  /**
+   * Writes every control of `values` without announcing.
+   * @param {Record<string, unknown>} values
+   */
   writeAll(values) {
     for (const [id, value] of Object.entries(values)) this.controls.write(id, value);
   }
 
+  /**
+   * Writes every module light without announcing.
+   * @param {string} colour
+   */
   setModuleLights(colour) {
     for (const id of MODULE_LIGHT_IDS) this.controls.write(id, colour);
   }

@@ -14,7 +14,10 @@ function withHash(hex) {
   return hex.startsWith('#') ? hex : '#' + hex;
 }
 
-// The all-off wave request that stopping playback sends to the valves.
+/**
+ * The all-off wave request that stopping playback sends to the valves.
+ * @returns {{ type: string, source: string, target: string, timestamp: number, data: object }}
+ */
 export function allOffWaveRequest() {
   return {
     type: 'wave_animation',
@@ -30,8 +33,16 @@ export function allOffWaveRequest() {
   };
 }
 
-// `controlPanels.setVisible(visible, hideAll)` shows or hides the simulator's optional control
-// panels, where a page has any.
+/**
+ * The handlers of the bus records addressed to the water. `controlPanels.setVisible(visible,
+ * hideAll)` shows or hides the simulator's optional control panels, where a page has any.
+ * @param {{
+ *   engine: import('./simulator-engine.js').SimulatorEngine, ctl: import('./ctl-interpreter.js').SimulatorCTL,
+ *   post: (message: { type: string }) => void, log: { debug: (...args: any[]) => void, error: (...args: any[]) => void },
+ *   controlPanels?: { setVisible: (visible: boolean, hideAll: boolean) => void },
+ * }} parts
+ * @returns {{ handleMessage: (message: any) => boolean, types: string[] }}
+ */
 export function createMessageHandlers({ engine, ctl, post, log, controlPanels = { setVisible() {} } }) {
   const { controls } = engine;
 

@@ -17,14 +17,37 @@ const AMPLITUDES_DEG = Object.freeze({ short: 10, long: 20 });
 const RETURN_DURATION = 1.0;
 const CENTRED = 0.01; // rad
 
+/**
+ * @typedef {{
+ *   isRight: boolean, angle: number, targetAngle: number, returning: boolean, returnStartAngle: number,
+ *   returnStartTime: number, returnDuration: number, phaseOffset: number, lastTempo: number,
+ *   lastDirection: string | null,
+ * }} Sweep
+ */
+
+/**
+ * The swing period of a tempo name in s (Infinity for Stop); an unknown name gives 2 s.
+ * @param {string} tempo
+ * @returns {number}
+ */
 export function sweepPeriod(tempo) {
   return Object.hasOwn(SWEEP_PERIODS, tempo) ? SWEEP_PERIODS[tempo] : DEFAULT_PERIOD;
 }
 
+/**
+ * The swing amplitude in rad of a mode: off, short or long.
+ * @param {string} mode
+ * @returns {number}
+ */
 export function sweepAmplitude(mode) {
   return ((AMPLITUDES_DEG[mode] ?? 0) * Math.PI) / 180;
 }
 
+/**
+ * A sweep jet at rest, upright.
+ * @param {boolean} isRight
+ * @returns {Sweep}
+ */
 export function createSweep(isRight) {
   return {
     isRight,
@@ -40,7 +63,12 @@ export function createSweep(isRight) {
   };
 }
 
-// Advances one sweep to frame time t (s) for the commanded tempo, mode and direction.
+/**
+ * Advances one sweep to frame time t (s) for the commanded tempo, mode and direction.
+ * @param {Sweep} sweep
+ * @param {{ tempo: string, mode: string, direction: string }} motion
+ * @param {number} t
+ */
 export function updateSweepAngle(sweep, { tempo, mode, direction }, t) {
   if (sweep.returning) {
     const p = Math.min(1, (t - sweep.returnStartTime) / sweep.returnDuration);
@@ -71,12 +99,21 @@ export function updateSweepAngle(sweep, { tempo, mode, direction }, t) {
   sweep.angle = amplitude * Math.sin(sign * (cycles + sweep.phaseOffset));
 }
 
+/**
+ * Puts the sweep upright at once.
+ * @param {Sweep} sweep
+ */
 export function centreSweep(sweep) {
   sweep.angle = 0;
   sweep.phaseOffset = 0;
   sweep.returning = false;
 }
 
+/**
+ * Starts the eased return to upright at time `now` (s).
+ * @param {Sweep} sweep
+ * @param {number} now
+ */
 export function startReturnHome(sweep, now) {
   sweep.returning = true;
   sweep.returnStartAngle = sweep.angle;
@@ -86,6 +123,7 @@ export function startReturnHome(sweep, now) {
   sweep.lastTempo = Infinity;
 }
 
+/** @param {Sweep} sweep */
 export function cancelReturnHome(sweep) {
   sweep.returning = false;
 }

@@ -16,6 +16,7 @@ export const DEFAULT_TIMING = Object.freeze({
 });
 
 // Valve index ranges that belong to each effect (indices 20–25 name no effect).
+/** @type {[string, number, number][]} */
 const EFFECT_RANGES = [
   ['ring1', 0, 3],
   ['ring3', 4, 7],
@@ -35,7 +36,11 @@ export class TimingTable {
     this.values = { ...DEFAULT_TIMING };
   }
 
-  // Missing or zero entries give 1 s.
+  /**
+   * Missing or zero entries give 1 s.
+   * @param {string} key
+   * @returns {number} s
+   */
   get(key) {
     return this.values[key] || 1.0;
   }
@@ -44,6 +49,12 @@ export class TimingTable {
     this.values = { ...DEFAULT_TIMING };
   }
 
+  /**
+   * The effect a set of opened valves belongs to: a lone ring, else the sweeps, else the first
+   * secondary effect present, else the curtain.
+   * @param {Iterable<number>} valveIndices
+   * @returns {string}
+   */
   static detectEffect(valveIndices) {
     const present = new Set();
     for (const index of valveIndices) {

@@ -11,6 +11,12 @@ const SPEED_PER_STREAK_PX = 100;
 // keeps less than half a step, so the canvas is the bare background again.
 const FRAMES_TO_FADE = 4;
 
+/**
+ * The renderer of `engine`'s fountain on `core`'s canvas.
+ * @param {import('./simulator-core.js').SimulatorCore} core
+ * @param {import('./simulator-engine.js').SimulatorEngine} engine
+ * @returns {{ draw: () => void, invalidate: () => void }}
+ */
 export function createWaterRenderer(core, engine) {
   const lightFrame = createLightFrame();
   const colour = new Uint8Array(3);

@@ -21,11 +21,16 @@ export const TRANSITION_DURATIONS = Object.freeze({
 const SETTLED = 0.01;
 const SNAP_TO_ZERO_BELOW = 5;
 
+/**
+ * @param {number} p progress 0–1
+ * @returns {number}
+ */
 export function easeInOutCubic(p) {
   return p < 0.5 ? 4 * p * p * p : 1 - (2 - 2 * p) ** 3 / 2;
 }
 
 export class WaterTransitions {
+  /** @param {Record<string, number | { up: number, down: number }>} [durations] key → s */
   constructor(durations = TRANSITION_DURATIONS) {
     this.records = new Map();
     for (const [key, duration] of Object.entries(durations)) {
@@ -35,6 +40,12 @@ export class WaterTransitions {
     }
   }
 
+  /**
+   * Starts the ramp of `key` towards `target` at time `now` (s); unknown keys are ignored.
+   * @param {string} key
+   * @param {number} target
+   * @param {number} now
+   */
   setTarget(key, target, now) {
     const record = this.records.get(key);
     if (!record || record.target === target) return;
@@ -43,6 +54,10 @@ export class WaterTransitions {
     record.target = target;
   }
 
+  /**
+   * Eases every key to time `now` (s).
+   * @param {number} now
+   */
   update(now) {
     for (const record of this.records.values()) {
       if (record.target === 0 && record.current === 0) continue;
@@ -58,14 +73,26 @@ export class WaterTransitions {
     }
   }
 
+  /**
+   * @param {string} key
+   * @returns {number} 0 for an unknown key
+   */
   getCurrent(key) {
     return this.records.get(key)?.current ?? 0;
   }
 
+  /**
+   * @param {string} key
+   * @returns {number} 0 for an unknown key
+   */
   getTarget(key) {
     return this.records.get(key)?.target ?? 0;
   }
 
+  /**
+   * Whether any key is above zero or heading there.
+   * @returns {boolean}
+   */
   hasAnyActive() {
     for (const record of this.records.values()) {
       if (record.current > SETTLED || record.target > SETTLED) return true;

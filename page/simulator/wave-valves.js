@@ -6,11 +6,19 @@ export class WaveValves {
     this.states = new Uint8Array(VALVE_COUNT);
   }
 
-  // Indices outside 0–49 are ignored.
+  /**
+   * Indices outside 0–49 are ignored.
+   * @param {number} index
+   * @param {boolean} on
+   */
   set(index, on) {
     if (Number.isInteger(index) && index >= 0 && index < VALVE_COUNT) this.states[index] = on ? 1 : 0;
   }
 
+  /**
+   * @param {number} index
+   * @returns {boolean}
+   */
   isOn(index) {
     return this.states[index] === 1;
   }
