@@ -26,10 +26,24 @@ async function openedAddresses() {
   return (await readFile(openedLog, 'utf8').catch(() => '')).split('\n').filter(Boolean);
 }
 
-async function waitForOpened(count) {
-  const deadline = Date.now() + 5000;
-  while ((await openedAddresses()).length < count && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
-  return openedAddresses();
+// Reads until `accept` takes the value or the deadline passes; answers the last value read,
+// for the test to assert on.
+async function readUntil(read, accept, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (!accept(value) && Date.now() < deadline) {
+    await new Promise((r) => setTimeout(r, 50));
+    value = await read();
+  }
+  return value;
+}
+
+const waitForOpened = (count) => readUntil(openedAddresses, (opened) => opened.length >= count);
+
+// The shell reports each navigation it refuses on its output.
+async function waitForRefusal(url) {
+  const line = `Navigation refused: ${url}`;
+  assert.ok((await readUntil(() => session.output, (output) => output.includes(line))).includes(line), line);
 }
 
 before(async () => {
@@ -76,14 +90,14 @@ describe('embedded page and main window', () => {
     ])`);
     assert.deepEqual(answers, ['0.80.0', 'TQ5-Desktop', 'com.zarn.tq5desktop', 'TQ5-Desktop',
       { width: 1600, height: 1080 }, false]);
-    const resized = await session.evaluate(`(async () => {
-      await tq5Shell.invoke('window.setSize', { width: 1200, height: 800 });
-      await new Promise((r) => setTimeout(r, 200));
-      const size = await tq5Shell.invoke('window.innerSize');
-      await tq5Shell.invoke('window.setSize', { width: 1600, height: 1080 });
-      return size;
-    })()`);
-    assert.deepEqual(resized, { width: 1200, height: 800 });
+    // The window system applies a new size a little later.
+    const innerSize = () => session.evaluate(`tq5Shell.invoke('window.innerSize')`);
+    const resizedTo = async (width, height) => {
+      await session.evaluate(`tq5Shell.invoke('window.setSize', { width: ${width}, height: ${height} })`);
+      return readUntil(innerSize, (size) => size.width === width && size.height === height);
+    };
+    assert.deepEqual(await resizedTo(1200, 800), { width: 1200, height: 800 });
+    assert.deepEqual(await resizedTo(1600, 1080), { width: 1600, height: 1080 });
   });
 });
 
@@ -92,14 +106,15 @@ describe('developer tools', () => {
     const pageWidth = async () => (await session.evaluate(`tq5Shell.invoke('webview.size')`)).width;
     const fullWidth = await pageWidth();
     await session.evaluate(`tq5Shell.invoke('webview.toggleDevtools')`);
-    await new Promise((r) => setTimeout(r, 1000));
-    const targets = await listTargets(session.port);
-    const narrowed = await pageWidth();
+    // The tools open and take their place beside the page a little later.
+    const shown = await readUntil(
+      async () => ({ targets: await listTargets(session.port), width: await pageWidth() }),
+      ({ targets, width }) => targets.some((target) => target.url.startsWith('devtools://')) && width < fullWidth,
+    );
+    assert.ok(shown.targets.some((target) => target.url.startsWith('devtools://')), JSON.stringify(shown.targets.map((t) => t.url)));
+    assert.ok(shown.width < fullWidth, `${shown.width} < ${fullWidth}`);
     await session.evaluate(`tq5Shell.invoke('webview.toggleDevtools')`);
-    await new Promise((r) => setTimeout(r, 300));
-    assert.ok(targets.some((target) => target.url.startsWith('devtools://')), JSON.stringify(targets.map((t) => t.url)));
-    assert.ok(narrowed < fullWidth, `${narrowed} < ${fullWidth}`);
-    assert.equal(await pageWidth(), fullWidth);
+    assert.equal(await readUntil(pageWidth, (width) => width === fullWidth), fullWidth);
     assert.deepEqual(await session.evaluate(`tq5Shell.invoke('webview.getAll')`), [{ label: 'main', windowLabel: 'main' }]);
   });
 });
@@ -107,16 +122,24 @@ describe('developer tools', () => {
 describe('native commands and events', () => {
   test('send_ctl_commands delivers a ctl-commands event with the exact payload to a listener', async () => {
     const heard = await session.evaluate(`(async () => {
+      const until = async (done) => {
+        const deadline = Date.now() + 10000;
+        while (!done() && Date.now() < deadline) await new Promise((r) => setTimeout(r, 5));
+      };
       const payloads = [];
       const unlisten = await tq5Shell.listen('ctl-commands', (payload) => payloads.push(payload));
       const result = await tq5Shell.invoke('send_ctl_commands',
         { column: 42, commands: ['001-019', '017-FF0000'], timestamp: 1747000000123 });
       await tq5Shell.invoke('send_ctl_commands', { column: 43, commands: [], timestamp: 1747000000223 });
-      while (payloads.length < 2) await new Promise((r) => setTimeout(r, 5));
+      await until(() => payloads.length >= 2);
       await unlisten();
+      // A second listener hears the next event; once it has, the first one would have too.
+      const later = [];
+      const unlistenLater = await tq5Shell.listen('ctl-commands', (payload) => later.push(payload.column));
       await tq5Shell.invoke('send_ctl_commands', { column: 44, commands: [], timestamp: 1 });
-      await new Promise((r) => setTimeout(r, 100));
-      return { result, payloads, keys: Object.keys(payloads[0]) };
+      await until(() => later.length >= 1);
+      await unlistenLater();
+      return { result, payloads, keys: Object.keys(payloads[0] ?? {}), later };
     })()`);
     assert.deepEqual(heard, {
       result: null,
@@ -125,6 +148,7 @@ describe('native commands and events', () => {
         { column: 43, commands: [], timestamp: 1747000000223 },
       ],
       keys: ['column', 'commands', 'timestamp'],
+      later: [44],
     });
   });
 
@@ -133,7 +157,8 @@ describe('native commands and events', () => {
       let heard;
       const unlisten = await tq5Shell.listen('audio-ended', (payload) => { heard = payload; });
       await tq5Shell.invoke('send_audio_ended', { timestamp: 1747000000999 });
-      while (heard === undefined) await new Promise((r) => setTimeout(r, 5));
+      const deadline = Date.now() + 10000;
+      while (heard === undefined && Date.now() < deadline) await new Promise((r) => setTimeout(r, 5));
       await unlisten();
       const rejection = (call) => call.then(() => 'resolved', (error) => error);
       return {
@@ -240,14 +265,12 @@ describe('opener rules and the application origin', () => {
       document.body.append(plain);
       plain.click();
       plain.remove();
-      await new Promise((r) => setTimeout(r, 300));
 
       const refused = await tq5Shell.invoke('opener.openUrl', { url: 'file:///etc/passwd' }).catch((e) => e);
       await tq5Shell.invoke('opener.openUrl', { url: 'https://example.com/direct' });
-      return { taken, refused, href: location.href };
+      return { taken, refused };
     })()`);
     assert.deepEqual(outcome.taken, [true, true, true, true, false, false, false, false, false, false, true]);
-    assert.equal(outcome.href, 'tq5://app/index.html');
     assert.equal(outcome.refused,
       'Failed to open URL: file:///etc/passwd is outside the allowed URL scope (mailto:*, tel:*, http://*, https://*)');
     const opened = await waitForOpened(6);
@@ -255,6 +278,8 @@ describe('opener rules and the application origin', () => {
       'http://example.com/shift', 'https://example.com/blank', 'https://example.com/ctrl', 'https://example.com/direct',
       'https://example.com/plain', 'mailto:show@example.com',
     ]);
+    // The plain link was handed outside, and the page stayed.
+    assert.equal(await session.evaluate('location.href'), 'tq5://app/index.html');
   });
 
   test('a page of another origin never loads in the web view, so it cannot reach the bridge', async () => {
@@ -267,19 +292,23 @@ describe('opener rules and the application origin', () => {
     await new Promise((done) => server.listen(0, '127.0.0.1', done));
     const foreign = `http://127.0.0.1:${server.address().port}`;
     try {
-      const frames = await session.evaluate(`(async () => {
-        const foreignFrame = Object.assign(document.createElement('iframe'), { src: '${foreign}/frame' });
-        const blankFrame = document.createElement('iframe');
+      await session.evaluate(`(() => {
+        window.foreignFrame = Object.assign(document.createElement('iframe'), { src: '${foreign}/frame' });
+        window.blankFrame = document.createElement('iframe');
         document.body.append(foreignFrame, blankFrame);
-        await new Promise((r) => setTimeout(r, 1000));
+      })()`);
+      await waitForRefusal(`${foreign}/frame`);
+      const frames = await session.evaluate(`(() => {
         const blank = { shell: typeof blankFrame.contentWindow.tq5Shell, transport: typeof blankFrame.contentWindow.qt };
         foreignFrame.remove();
         blankFrame.remove();
+        delete window.foreignFrame;
+        delete window.blankFrame;
         return blank;
       })()`);
       assert.deepEqual(frames, { shell: 'undefined', transport: 'undefined' });
       await session.cdp.send('Page.navigate', { url: `${foreign}/main` });
-      await new Promise((r) => setTimeout(r, 1000));
+      await waitForRefusal(`${foreign}/main`);
       assert.equal(await session.evaluate('location.href'), 'tq5://app/index.html');
       assert.equal(await session.evaluate(`tq5Shell.invoke('app.getName')`), 'TQ5-Desktop');
       assert.deepEqual(requests, []);
