@@ -65,18 +65,23 @@ describe('a song opened in the shell', () => {
     const answers = await session.evaluate(`(async () => {
       const url = AudioMod.getCurrentFile().url;
       const whole = await fetch(url).then((r) => r.arrayBuffer());
+      // The seek ends when the player has the song's data at 8.5 s.
+      const player = AudioMod.getAudioElement();
+      const seeked = new Promise((done) => player.addEventListener('seeked', done, { once: true }));
       AudioMod.setTime(8.5);
-      await new Promise((done) => setTimeout(done, 300));
+      await Promise.race([seeked, new Promise((done) => setTimeout(done, 20000))]);
       const seekedTo = AudioMod.getTime();
+      const seeking = player.seeking;
       AudioMod.setTime(0);
       const forged = url.replace(/song\\/[0-9a-f]+\\//, 'song/' + '0'.repeat(48) + '/');
       const refused = await fetch(forged).then((r) => 'status ' + r.status, (e) => 'failed');
       const unchosen = await tq5Shell.invoke('song.serve', { path: '/etc/passwd' }).catch((e) => String(e));
       return {
-        size: whole.byteLength, seekedTo, refused, unchosen,
+        size: whole.byteLength, seekedTo, seeking, refused, unchosen,
       };
     })()`);
     assert.equal(answers.size, 197484);
+    assert.equal(answers.seeking, false);
     assert.equal(answers.seekedTo, 8.5);
     assert.equal(answers.refused, 'failed');
     assert.equal(answers.unchosen, 'Failed to serve song: the file was not chosen in the open dialog');
@@ -94,12 +99,11 @@ describe('a song opened in the shell', () => {
       seekTo(1.0);
       togglePlay();
       // Play until the last marked column has come through; a busy machine may start late.
-      const deadline = Date.now() + 10000;
+      const deadline = Date.now() + 20000;
       while (!received.some((payload) => payload.column >= 21) && Date.now() < deadline) {
         await new Promise((done) => setTimeout(done, 50));
       }
       togglePlay();
-      await new Promise((done) => setTimeout(done, 300));
       unlisten();
       return received.map((payload) => ({ column: payload.column, commands: payload.commands }));
     })()`);
