@@ -22,6 +22,16 @@
 // Records are created once per cell when the grid is built, all of one shape, so a grid of a
 // one-hour song stays small; fields are added only when an edit sets them.
 
+/**
+ * @typedef {{
+ *   row: number, col: number, waterData?: boolean, water?: number, color?: string, hex?: string,
+ *   visualColor?: string, gradientData?: { startCol: number, count: number, startColor: string, endColor: string },
+ *   waveConfig?: string, waveStart?: number, waveEnd?: number, waveCtl?: string, importStep?: number,
+ *   scSpeed?: string, scDir?: string, scDist?: string, fireworksValue?: number, text?: string, title?: string,
+ *   fill?: string, textColor?: string, marks?: Set<string>,
+ * }} Cell
+ */
+
 export const CELL_MARK = Object.freeze({
   WATER_FILLED: 'water-filled',
   GRADIENT_START: 'gradient-start',
@@ -43,37 +53,67 @@ export const CELL_MARK = Object.freeze({
 // The fixed fields of a record; everything else is content.
 const FIXED_FIELDS = new Set(['row', 'col', 'waterData']);
 
+/**
+ * @param {number} row
+ * @param {number} col
+ * @returns {Cell}
+ */
 export function createCell(row, col) {
   return { row, col };
 }
 
+/**
+ * @param {number} row
+ * @param {number} col
+ * @returns {Cell}
+ */
 export function createWaterCell(row, col) {
   return { row, col, waterData: true };
 }
 
+/**
+ * @param {Cell} cell
+ * @param {string} mark a CELL_MARK value
+ * @returns {boolean}
+ */
 export function hasMark(cell, mark) {
   return cell.marks !== undefined && cell.marks.has(mark);
 }
 
+/**
+ * @param {Cell} cell
+ * @param {string} mark a CELL_MARK value
+ */
 export function addMark(cell, mark) {
   if (cell.marks === undefined) cell.marks = new Set();
   cell.marks.add(mark);
 }
 
+/**
+ * @param {Cell} cell
+ * @param {string} mark a CELL_MARK value
+ */
 export function removeMark(cell, mark) {
   if (cell.marks === undefined) return;
   cell.marks.delete(mark);
   if (cell.marks.size === 0) delete cell.marks;
 }
 
-// Removes every content field and mark, leaving the cell empty (a water cell stays one).
+/**
+ * Removes every content field and mark, leaving the cell empty (a water cell stays one).
+ * @param {Cell} cell
+ */
 export function clearCellContent(cell) {
   for (const field of Object.keys(cell)) {
     if (!FIXED_FIELDS.has(field)) delete cell[field];
   }
 }
 
-// True when the cell holds no content field and no mark.
+/**
+ * True when the cell holds no content field and no mark.
+ * @param {Cell} cell
+ * @returns {boolean}
+ */
 export function isCellEmpty(cell) {
   return Object.keys(cell).every((field) => FIXED_FIELDS.has(field));
 }

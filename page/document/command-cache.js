@@ -15,28 +15,43 @@ export const CommandCache = {
   // column from `from` on was dropped).
   changeLog: [],
 
-  // The column's cached command list, or null. The list is shared: copy it before changing it.
+  /**
+   * The column's cached command list, or null. The list is shared: copy it before changing it.
+   * @param {number} col
+   * @returns {readonly string[] | null}
+   */
   get(col) {
     const entry = this.entries.get(col);
     return entry !== undefined && entry.version === this.version ? entry.commands : null;
   },
 
-  // Stores a copy of `commands`, so later changes to the caller's list do not leak in.
+  /**
+   * Stores a copy of `commands`, so later changes to the caller's list do not leak in.
+   * @param {number} col
+   * @param {readonly string[]} commands
+   */
   set(col, commands) {
     this.entries.set(col, { commands: [...commands], version: this.version });
   },
 
+  /**
+   * Records an invalidation of columns `from` … `to`.
+   * @param {number} from
+   * @param {number} to
+   */
   logChange(from, to) {
     this.changeCount += 1;
     this.changeLog.push({ count: this.changeCount, from, to });
     if (this.changeLog.length > CHANGE_LOG_LIMIT) this.changeLog.splice(0, this.changeLog.length - CHANGE_LOG_LIMIT);
   },
 
+  /** @param {number} col */
   invalidateColumn(col) {
     this.logChange(col, col);
     this.entries.delete(col);
   },
 
+  /** @param {number} col */
   invalidateFrom(col) {
     this.logChange(col, Infinity);
     for (const cached of this.entries.keys()) {
@@ -50,9 +65,13 @@ export const CommandCache = {
     this.entries.clear();
   },
 
-  // The invalidations after change `count` as { columns (single columns dropped), from (the
-  // first column of the earliest open-ended drop, Infinity when none) }. When the log no longer
-  // reaches back that far, everything counts as dropped.
+  /**
+   * The invalidations after change `count` as { columns (single columns dropped), from (the
+   * first column of the earliest open-ended drop, Infinity when none) }. When the log no longer
+   * reaches back that far, everything counts as dropped.
+   * @param {number} count
+   * @returns {{ columns: number[], from: number }}
+   */
   changesSince(count) {
     if (count === this.changeCount) return { columns: [], from: Infinity };
     const first = this.changeLog[0];
@@ -68,7 +87,10 @@ export const CommandCache = {
   },
 };
 
-// Drops the cached commands from `col` on, or all of them when no column is given.
+/**
+ * Drops the cached commands from `col` on, or all of them when no column is given.
+ * @param {number | null} [col]
+ */
 export function invalidateCaches(col) {
   if (col === undefined || col === null) CommandCache.invalidateAll();
   else CommandCache.invalidateFrom(col);
@@ -84,8 +106,12 @@ function deepFreeze(value) {
   return value;
 }
 
-// The parsed record of a wave configuration text, or null when the text is not valid JSON.
-// Each text is parsed at most once; the record is shared and frozen, so copy it to change it.
+/**
+ * The parsed record of a wave configuration text, or null when the text is not valid JSON.
+ * Each text is parsed at most once; the record is shared and frozen, so copy it to change it.
+ * @param {string} text
+ * @returns {any}
+ */
 export function parseWaveConfig(text) {
   if (parsedWaveConfigs.has(text)) return parsedWaveConfigs.get(text);
   let parsed;

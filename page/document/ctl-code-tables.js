@@ -2,13 +2,23 @@
 // value: three decimal digits (more for timers of 1000 and above) or, for lights, six
 // upper-case hexadecimal digits RRGGBB. Tables are keyed by row label or wave target.
 
-// The entry of `table` under `key`, or undefined; keys come from files and cells, so only the
-// table's own entries count (never "toString" and the like).
+/**
+ * The entry of `table` under `key`, or undefined; keys come from files and cells, so only the
+ * table's own entries count (never "toString" and the like).
+ * @template T
+ * @param {Readonly<Record<string, T>> | readonly T[]} table
+ * @param {string} key
+ * @returns {T | undefined}
+ */
 export function tableEntry(table, key) {
   return Object.hasOwn(table, key) ? table[key] : undefined;
 }
 
-// A value written with at least three digits: 19 → "019", 1300 → "1300".
+/**
+ * A value written with at least three digits: 19 → "019", 1300 → "1300".
+ * @param {number | string} value
+ * @returns {string}
+ */
 export function formatCommandValue(value) {
   return String(value).padStart(3, '0');
 }
@@ -16,7 +26,11 @@ export function formatCommandValue(value) {
 // A light that is off.
 export const BLACK_HEX = '000000';
 
-// The function code of a command (the number before its dash), or −1.
+/**
+ * The function code of a command (the number before its dash), or −1.
+ * @param {unknown} command
+ * @returns {number}
+ */
 export function functionCodeOf(command) {
   const text = String(command);
   const dash = text.indexOf('-');
@@ -31,13 +45,21 @@ const WAVE_TIMER_FUNCTIONS = [89, 90];
 const isWaveChartFunction = (code) => (code >= 217 && code <= 232) || (code >= 249 && code <= 255);
 const isWaveBandFunction = (code) => code >= 217 && code <= 255;
 
-// Commands left to the wave animation when a wave starts at a rendered column.
+/**
+ * Commands left to the wave animation when a wave starts at a rendered column.
+ * @param {string} command
+ * @returns {boolean}
+ */
 export function isWaveAnimationCommand(command) {
   const code = functionCodeOf(command);
   return WAVE_TIMER_FUNCTIONS.includes(code) || isWaveChartFunction(code);
 }
 
-// Commands held back while a wave runs during playback or a wave preview.
+/**
+ * Commands held back while a wave runs during playback or a wave preview.
+ * @param {string} command
+ * @returns {boolean}
+ */
 export function isHeldBackDuringWave(command) {
   const code = functionCodeOf(command);
   return WAVE_TIMER_FUNCTIONS.includes(code) || isWaveBandFunction(code);
@@ -50,6 +72,7 @@ export const RESET_COMMANDS = Object.freeze([RESET_COMMAND, ALL_VALVES_OFF_COMMA
 
 // Water formations: [label, function code, off value]. Levels 1–5 are the five values that
 // follow the off value.
+/** @type {[string, string, number][]} */
 const WATER_FORMATIONS = [
   ['Ring 1 -> A', '001', 16], ['Ring 1 -> B', '001', 32],
   ['Ring 3 -> A', '003', 16], ['Ring 3 -> B', '003', 32],
@@ -69,7 +92,12 @@ export const WATER_FWC_COMMANDS = Object.freeze(Object.fromEntries(WATER_FORMATI
   return [label, Object.freeze({ off: `${code}-${formatCommandValue(off)}`, levels: Object.freeze(levels) })];
 })));
 
-// The command of a water level 0–5 on a formation row; null for an unknown row or level.
+/**
+ * The command of a water level 0–5 on a formation row; null for an unknown row or level.
+ * @param {string} label
+ * @param {number} level
+ * @returns {string | null}
+ */
 export function waterLevelCommand(label, level) {
   const entry = tableEntry(WATER_FWC_COMMANDS, label);
   if (entry === undefined || !Number.isInteger(level)) return null;
@@ -102,8 +130,13 @@ export const GRADIENT_TIMER_CODES = Object.freeze(Object.fromEntries(
   LIGHT_OUTPUTS.filter(([, , timer]) => timer !== null).map(([label, , timer]) => [label, formatCommandValue(timer)]),
 ));
 
-// A lighting command: the row's colour code and six hexadecimal digits; null for a row
-// without a code.
+/**
+ * A lighting command: the row's colour code and six hexadecimal digits; null for a row
+ * without a code.
+ * @param {string} label
+ * @param {string} hex RRGGBB
+ * @returns {string | null}
+ */
 export function lightingCommand(label, hex) {
   const code = tableEntry(LIGHTING_CODES, label);
   return code === undefined ? null : `${code}-${hex}`;
@@ -128,8 +161,14 @@ export const SWEEPS_COMMANDS = Object.freeze(Object.fromEntries(
   ))]),
 ));
 
-// The sweep command for the speed number, direction and distance in force. Speed 0 stops the
-// sweep whatever else is set; any other speed needs all three values. Null when there is none.
+/**
+ * The sweep command for the speed number, direction and distance in force. Speed 0 stops the
+ * sweep whatever else is set; any other speed needs all three values. Null when there is none.
+ * @param {string | number | null | undefined} speed
+ * @param {string | undefined} direction "T" or "O"
+ * @param {string | undefined} distance "S" or "L"
+ * @returns {string | null}
+ */
 export function lookupSweepCommand(speed, direction, distance) {
   if (speed === undefined || speed === null) return null;
   const speedText = String(speed);

@@ -110,8 +110,12 @@ function appendLighting(commands, col) {
   }
 }
 
-// The commands of column `col`, in order: reset, wave, water, lighting. The list is cached
-// until a cell at or before the column changes; a cached list is shared, so copy it to change it.
+/**
+ * The commands of column `col`, in order: reset, wave, water, lighting. The list is cached
+ * until a cell at or before the column changes; a cached list is shared, so copy it to change it.
+ * @param {number} col
+ * @returns {readonly string[]}
+ */
 export function generateColumnCommands(col) {
   const cached = CommandCache.get(col);
   if (cached !== null) return cached;
@@ -125,7 +129,7 @@ export function generateColumnCommands(col) {
   return commands;
 }
 
-// The page-wide generator; the CTL file operations join it.
+/** The page-wide generator; the CTL file operations join it. */
 export const CTLGenerator = {
   generateColumnCommands,
   generateWaveCommands,

@@ -11,6 +11,18 @@ const SPEED_ROW = findRowByLabel('Speed');
 const DIRECTION_ROW = findRowByLabel('Direction');
 const DISTANCE_ROW = findRowByLabel('Distance');
 
+/** @typedef {import('./cell-record.js').Cell} Cell */
+/**
+ * A cell as a fountain file holds it; members that do not apply are absent.
+ * @typedef {{
+ *   importMarked?: boolean, importStep?: number, waveCtl?: string, waveConfig?: object, waveStart?: number,
+ *   waveEnd?: number, waveStartMarker?: boolean, water?: number,
+ *   gradientData?: { startCol: number, count: number, startColor: string, endColor: string }, gradientStart?: boolean,
+ *   color?: string, visualColor?: string, moduleIndicator?: string, sweepSpeed?: number, sweepDirection?: string,
+ *   sweepDistance?: string, reset?: boolean, fireworksValue?: number,
+ * }} CellObject
+ */
+
 // How marks look when a file restores them.
 export const MARK_LOOK = Object.freeze({
   A: { text: 'A', fill: '#009051', textColor: '#FFFFFF' },
@@ -32,6 +44,11 @@ export const COLOUR_MIGRATION = Object.freeze({
   FFC200: 'FFCC99', D2FFDB: 'FFE4B5',
 });
 
+/**
+ * The replacement of an old palette colour ("#RRGGBB" or "RRGGBB"); any other colour as given.
+ * @param {string} colour
+ * @returns {string}
+ */
 export function migrateColour(colour) {
   const digits = colour.startsWith('#') ? colour.slice(1) : colour;
   const replacement = COLOUR_MIGRATION[digits.toUpperCase()];
@@ -41,6 +58,10 @@ export function migrateColour(colour) {
 // A CTL command as an imported wave step may hold it: three digits, a hyphen, three or more
 // digits. Anything else could smuggle text into the control file.
 const STEP_COMMAND = /^\d{3}-\d{3,}$/;
+/**
+ * @param {string} text
+ * @returns {boolean}
+ */
 export const isStepCommand = (text) => STEP_COMMAND.test(text);
 
 // ---- writing -------------------------------------------------------------------------------
@@ -54,8 +75,12 @@ function visualColourOf(cell) {
   return typeof colour === 'string' ? colour.toUpperCase() : undefined;
 }
 
-// Whether a record holds anything besides its row, column and water-cell flag, without
-// allocating: it runs for every cell of a grid, and most cells of a show are empty.
+/**
+ * Whether a record holds anything besides its row, column and water-cell flag, without
+ * allocating: it runs for every cell of a grid, and most cells of a show are empty.
+ * @param {Cell} cell
+ * @returns {boolean}
+ */
 export function holdsContent(cell) {
   for (const field in cell) {
     if (field !== 'row' && field !== 'col' && field !== 'waterData') return true;
@@ -63,7 +88,11 @@ export function holdsContent(cell) {
   return false;
 }
 
-// The cell object of a record, members in file order; null when no member applies.
+/**
+ * The cell object of a record, members in file order; null when no member applies.
+ * @param {Cell} cell
+ * @returns {CellObject | null}
+ */
 export function cellObjectOf(cell) {
   if (!holdsContent(cell)) return null;
   const out = {};
@@ -130,7 +159,11 @@ const MEMBER_CHECKS = {
   fireworksValue: (v) => isIntegerIn(v, 0, 255),
 };
 
-// Why a cell object cannot be loaded, or null when it can. Unknown members are ignored.
+/**
+ * Why a cell object cannot be loaded, or null when it can. Unknown members are ignored.
+ * @param {any} object
+ * @returns {string | null}
+ */
 export function cellObjectProblem(object) {
   if (!isObject(object)) return 'is not an object';
   for (const member in object) {
@@ -142,7 +175,11 @@ export function cellObjectProblem(object) {
 
 // ---- applying ------------------------------------------------------------------------------
 
-// The command colour of a record: "#RRGGBB" as stored, with `hex` its upper-case digits.
+/**
+ * The command colour of a record: "#RRGGBB" as stored, with `hex` its upper-case digits.
+ * @param {Cell} cell
+ * @param {string} colour
+ */
 export function setCommandColour(cell, colour) {
   cell.color = colour;
   cell.hex = (colour.startsWith('#') ? colour.slice(1) : colour).toUpperCase();
@@ -159,8 +196,13 @@ function checkedStepCommands(text, where, warn) {
   return kept.join(' ');
 }
 
-// Applies a checked cell object (colours already migrated) to an empty record, in the load
-// order. Gradient spans are marked by the caller, which sees the whole row.
+/**
+ * Applies a checked cell object (colours already migrated) to an empty record, in the load
+ * order. Gradient spans are marked by the caller, which sees the whole row.
+ * @param {Cell} cell
+ * @param {CellObject} object
+ * @param {{ warn?: (message: string) => void }} [options]
+ */
 export function applyCellObject(cell, object, { warn = console.warn } = {}) {
   const row = ROWS[cell.row];
   const waterCategory = row.category === CATEGORY.WATER;
@@ -221,7 +263,11 @@ function setSweepCell(cell, field, value, name) {
   addMark(cell, CELL_MARK.WATER_FILLED);
 }
 
-// The migrated copy of a cell object's colours (the object itself is left as read).
+/**
+ * The migrated copy of a cell object's colours (the object itself is left as read).
+ * @param {CellObject} object
+ * @returns {CellObject}
+ */
 export function migratedCellObject(object) {
   let copy = object;
   const replace = (member, value) => {

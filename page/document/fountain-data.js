@@ -26,6 +26,15 @@ export const FINISH_DELAY_MS = 100;
 const NOTE_MARK = '✏️';
 const GROUPS_WITH_UNDERLINE = ['Spout/Helix', 'Dove'];
 
+/**
+ * A fountain document; `grid` holds row label → column → cell object.
+ * @typedef {{
+ *   version: string, timestamp: string, audioFile: string | null, grid: Record<string, Record<string, object>>,
+ *   markers: { time: number, type: string }[], notes: Record<string, string>,
+ *   settings: { totalCols: number, durationSec: number },
+ * }} FountainDocument
+ */
+
 const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
 const SWEEP_GROUP_ROW = findRowByLabel(SWEEP_CONTROLS.label);
 const SPEED_ROW = findRowByLabel('Speed');
@@ -72,7 +81,11 @@ function notesObject() {
   return notes;
 }
 
-// The fountain document of the current grid.
+/**
+ * The fountain document of the current grid.
+ * @param {{ now?: Date }} [options]
+ * @returns {FountainDocument}
+ */
 export function generateFountainData({ now = new Date() } = {}) {
   return {
     version: `${VERSION_PREFIX}${getAppVersion()}`,
@@ -85,7 +98,11 @@ export function generateFountainData({ now = new Date() } = {}) {
   };
 }
 
-// The document as the file's text: JSON with two-space indentation.
+/**
+ * The document as the file's text: JSON with two-space indentation.
+ * @param {object} document
+ * @returns {string}
+ */
 export const fountainText = (document) => JSON.stringify(document, null, 2);
 
 // ---- checking ------------------------------------------------------------------------------
@@ -120,6 +137,10 @@ function checkedMarkers(markers) {
   });
 }
 
+/**
+ * @param {unknown} notes
+ * @returns {[number, string][]}
+ */
 function checkedNotes(notes) {
   if (notes === undefined || notes === null) return [];
   if (!isObject(notes)) throw new FileProblem('"notes" is not an object');
@@ -130,10 +151,16 @@ function checkedNotes(notes) {
   });
 }
 
-// The checked content of a document: { audioFile, rows: [[rowIndex, [[col, cellObject] …]] …],
-// notes, markers, skippedLabels }. Throws an Error naming the first problem. Unknown row labels
-// and columns beyond the grid are left out; `history`, `version`, `timestamp`, `settings` are
-// not looked at.
+/**
+ * The checked content of a document: { audioFile, rows: [[rowIndex, [[col, cellObject] …]] …],
+ * notes, markers, skippedLabels }. Throws an Error naming the first problem. Unknown row labels
+ * and columns beyond the grid are left out; `history`, `version`, `timestamp`, `settings` are
+ * not looked at.
+ * @param {any} document
+ * @param {number} [columnCount]
+ * @returns {{ audioFile: string | null, rows: [number, [number, object][]][], notes: [number, string][],
+ *   markers: { time: number, type: string }[], skippedLabels: string[] }}
+ */
 export function checkFountainData(document, columnCount = State.gridEls[0]?.length ?? 0) {
   if (document === null || document === undefined) throw new Error(NULL_DOCUMENT_MESSAGE);
   if (!isObject(document)) throw new FileProblem('the file is not a fountain document');
@@ -211,7 +238,13 @@ function applyNotes(notes) {
   useService('ticks').redraw();
 }
 
-// The title of a column's sweep summary: the settings present, joined by ", ".
+/**
+ * The title of a column's sweep summary: the settings present, joined by ", ".
+ * @param {string | undefined} speed
+ * @param {string | undefined} direction
+ * @param {string | undefined} distance
+ * @returns {string}
+ */
 export function sweepSummaryTitle(speed, direction, distance) {
   const parts = [];
   if (speed !== undefined) parts.push(`Speed=${speed} (${SPEED_NAMES[Number(speed)]})`);
@@ -220,8 +253,10 @@ export function sweepSummaryTitle(speed, direction, distance) {
   return parts.join(', ');
 }
 
-// The "Sweep Controls" row: "S" and a title where a column has settings, and the running-speed
-// mark `sweep-speed-active` wherever the latest speed so far is above 0.
+/**
+ * The "Sweep Controls" row: "S" and a title where a column has settings, and the running-speed
+ * mark `sweep-speed-active` wherever the latest speed so far is above 0.
+ */
 export function rebuildSweepSummary() {
   const summary = State.gridEls[SWEEP_GROUP_ROW];
   if (summary === undefined) return;
@@ -267,6 +302,7 @@ function markGroupUnderlines() {
 
 const column0HasWater = () => State.gridEls.some((cells) => cells[0]?.water !== undefined);
 
+/** @returns {Promise<void>} */
 function finishLoad() {
   endFountainLoad();
   State.hasColumn0Data = column0HasWater();
@@ -288,9 +324,13 @@ function finishLoad() {
   });
 }
 
-// Loads a parsed fountain document into the grid. Answers { ok, error, settled }: `error` is
-// the text shown to the user, `settled` a Promise of the delayed finishing steps. A document
-// that fails the check is refused before anything changes (no finishing steps run then).
+/**
+ * Loads a parsed fountain document into the grid. Answers { ok, error, settled }: `error` is
+ * the text shown to the user, `settled` a Promise of the delayed finishing steps. A document
+ * that fails the check is refused before anything changes (no finishing steps run then).
+ * @param {unknown} document
+ * @returns {{ ok: boolean, error: string | null, settled: Promise<void> }}
+ */
 export function loadFountainData(document) {
   let checked;
   try {

@@ -109,8 +109,11 @@ async function afterSaved(name, text, recoveryPath) {
   if (recoveryPath !== null && shellClient()) await removeQuietly(recoveryPath);
 }
 
-// Saves the show next to its song. Answers whether it was saved; a failure leaves the file on
-// disk as it was and the show unsaved.
+/**
+ * Saves the show next to its song. Answers whether it was saved; a failure leaves the file on
+ * disk as it was and the show unsaved.
+ * @returns {Promise<boolean>}
+ */
 export async function saveFountainFile() {
   const name = getCurrentFileName();
   if (!name) {
@@ -147,9 +150,13 @@ export async function saveFountainFile() {
 
 // ---- opening a song's show -----------------------------------------------------------------
 
-// Opens the show of a song after its audio has loaded: records the paths, then loads the
-// fountain file beside it when there is one. A file that cannot be read or parsed leaves the
-// new empty show, is reported, and is kept aside by the next save.
+/**
+ * Opens the show of a song after its audio has loaded: records the paths, then loads the
+ * fountain file beside it when there is one. A file that cannot be read or parsed leaves the
+ * new empty show, is reported, and is kept aside by the next save.
+ * @param {string} audioPath
+ * @returns {Promise<{ loaded: boolean, error?: string | null }>}
+ */
 export async function openSongShow(audioPath) {
   setCurrentAudioFile(audioPath);
   unreadableFountainPath = null;
@@ -188,7 +195,10 @@ function refuseUnreadable(fountainPath, reason) {
 
 // ---- recovery ------------------------------------------------------------------------------
 
-// Writes the recovery file of the open song; failures are logged only.
+/**
+ * Writes the recovery file of the open song; failures are logged only.
+ * @returns {Promise<boolean>} whether it was written
+ */
 export async function saveRecoveryFile() {
   const { recoveryPath } = currentSong();
   const shell = shellClient();
@@ -209,7 +219,10 @@ async function readRecovery(recoveryPath) {
   return JSON.parse(await fs('readTextFile', { path: recoveryPath }));
 }
 
-// True when a song is open and its recovery file exists and parses.
+/**
+ * True when a song is open and its recovery file exists and parses.
+ * @returns {Promise<boolean>}
+ */
 export async function hasRecoveryFile() {
   const { recoveryPath } = currentSong();
   if (!shellClient() || recoveryPath === null) return false;
@@ -222,6 +235,11 @@ export async function hasRecoveryFile() {
   }
 }
 
+/**
+ * Loads the recovery file of the open song after the user confirms, then removes it. Answers
+ * whether it was loaded; every outcome is told through the message dialog.
+ * @returns {Promise<boolean>}
+ */
 export async function loadRecoveryFile() {
   const { recoveryPath } = currentSong();
   if (!shellClient() || recoveryPath === null) {
@@ -270,7 +288,11 @@ function parsedOrText(text) {
 
 const utcDate = (date) => date.toISOString().slice(0, 10);
 
-// The backup document of the settings store: { document, fountainCount, settingsCount }.
+/**
+ * The backup document of the settings store: { document, fountainCount, settingsCount }.
+ * @param {Date} [now]
+ * @returns {{ document: object, fountainCount: number, settingsCount: number }}
+ */
 export function backupDocument(now = new Date()) {
   const fountainFiles = {};
   for (const key of storedKeys()) {
@@ -307,6 +329,10 @@ async function offerFile(fileName, text) {
   return true;
 }
 
+/**
+ * Offers the backup of every stored show and setting as a file. Answers whether it was written.
+ * @returns {Promise<boolean>}
+ */
 export async function exportAllFountainFiles() {
   const { document, fountainCount, settingsCount } = backupDocument();
   if (fountainCount === 0 && settingsCount === 0) {
@@ -325,7 +351,11 @@ export async function exportAllFountainFiles() {
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
-// Imports a backup file (a File, a Blob or its text). Answers whether anything was stored.
+/**
+ * Imports a backup file (a File, a Blob or its text). Answers whether anything was stored.
+ * @param {string | Blob} file
+ * @returns {Promise<boolean>}
+ */
 export async function importAllFountainFiles(file) {
   let backup;
   try {

@@ -13,20 +13,32 @@ export const PLAYHEAD_LOCK_TIME_SEC = 2.0;
 // Song length assumed before any song is loaded: 600 columns.
 export const DEFAULT_DURATION_SEC = 60;
 
-// The time in seconds at which a column starts.
+/**
+ * The time in seconds at which a column starts.
+ * @param {number} col
+ * @returns {number}
+ */
 export function columnTime(col) {
   return col / COLS_PER_SEC;
 }
 
-// `totalCols` of a song: one column per started tenth of a second plus PLAY_START_COL.
-// The product is rounded to nine decimals first so that binary fractions such as
-// 0.7 × 10 = 7.000000000000001 do not gain a column.
+/**
+ * `totalCols` of a song: one column per started tenth of a second plus PLAY_START_COL.
+ * The product is rounded to nine decimals first so that binary fractions such as
+ * 0.7 × 10 = 7.000000000000001 do not gain a column.
+ * @param {number} durationSec
+ * @returns {number}
+ */
 export function totalColsForDuration(durationSec) {
   const tenths = Math.round(durationSec * COLS_PER_SEC * 1e9) / 1e9;
   return Math.max(0, Math.ceil(tenths)) + PLAY_START_COL;
 }
 
-// Number of grid columns (cells per row) for a `totalCols` value.
+/**
+ * Number of grid columns (cells per row) for a `totalCols` value.
+ * @param {number} totalCols
+ * @returns {number}
+ */
 export function gridColumnCount(totalCols) {
   return Math.max(0, totalCols - PLAY_START_COL);
 }

@@ -37,12 +37,17 @@ export const SWEEP_CONTROLS = Object.freeze({
   children: Object.freeze(['Speed', 'Direction', 'Distance']),
 });
 
-// The LIGHTS rows: groups with their children (child label = prefix + child name) and the
-// single green "Back Row". `childMarks` are the marks every child of that group carries.
+/**
+ * The LIGHTS rows: groups with their children (child label = prefix + child name) and the
+ * single green "Back Row". `childMarks` are the marks every child of that group carries.
+ * @typedef {{ label: string, children?: string[], childPrefix?: string, childMarks?: string[], green?: boolean }}
+ *   LightsEntry
+ */
 const moduleGroup = (n) => ({
   label: `Module ${n}`, children: ['Left Side', 'Right Side'], childPrefix: `Module ${n} - `,
   childMarks: ['childRow', 'moduleChild'],
 });
+/** @type {readonly Readonly<LightsEntry>[]} */
 export const INSERT_AFTER_CURTAIN = Object.freeze([
   ...[1, 2, 3, 4, 5, 6, 7].map(moduleGroup),
   { label: 'Peacock Lights', children: ['Light 1', 'Light 2', 'Light 3', 'Light 4', 'Light 5', 'Light 6'],
@@ -123,19 +128,34 @@ function buildRowTable() {
   return Object.freeze(rows);
 }
 
-// Every row: {index, label, category, kind, marks, parent (−1 when none), children (indices),
-// startsHidden, waterCell (cells are water cells), column0 (COLUMN0_INIT value or null)}.
+/**
+ * Every row: {index, label, category, kind, marks, parent (−1 when none), children (indices),
+ * startsHidden, waterCell (cells are water cells), column0 (COLUMN0_INIT value or null)}.
+ * @typedef {Readonly<{
+ *   index: number, label: string, category: string, kind: string, marks: readonly string[], parent: number,
+ *   children: readonly number[], startsHidden: boolean, waterCell: boolean, column0: string | null,
+ * }>} Row
+ * @type {readonly Row[]}
+ */
 export const ROWS = buildRowTable();
 export const ROW_COUNT = ROWS.length;
 
 const INDEX_BY_LABEL = new Map(ROWS.map((row) => [row.label, row.index]));
 
-// Index of the row whose whole label is `label`; −1 when there is none.
+/**
+ * Index of the row whose whole label is `label`; −1 when there is none.
+ * @param {string} label
+ * @returns {number}
+ */
 export function findRowByLabel(label) {
   return INDEX_BY_LABEL.get(label) ?? -1;
 }
 
-// Label of the row at `index`; null when there is no such row.
+/**
+ * Label of the row at `index`; null when there is no such row.
+ * @param {number} index
+ * @returns {string | null}
+ */
 export function getRowLabel(index) {
   return ROWS[index]?.label ?? null;
 }
@@ -144,7 +164,10 @@ export function getRowLabel(index) {
 export const WAVE_ROW = findRowByLabel('Wave');
 export const RESET_ROW = findRowByLabel('Reset Fountain');
 
-// Index of the wave row; null when there is none.
+/**
+ * Index of the wave row; null when there is none.
+ * @returns {number | null}
+ */
 export function getWaveRowIndex() {
   const index = findRowByLabel('Wave');
   return index < 0 ? null : index;

@@ -46,14 +46,19 @@ function fillRowBookkeeping(state) {
   state.fireworksSyncRowIndex = findRowByLabel('Fireworks Sync');
 }
 
-// Sets the song length and the matching `totalCols`.
+/**
+ * Sets the song length and the matching `totalCols`.
+ * @param {number} durationSec
+ */
 export function setSongDuration(durationSec) {
   State.durationSec = durationSec;
   State.totalCols = totalColsForDuration(durationSec);
 }
 
-// Puts the initialisation colours (and the reset mark) into column 0 of every row that has
-// them. Safe to call again: it only sets the same values.
+/**
+ * Puts the initialisation colours (and the reset mark) into column 0 of every row that has
+ * them. Safe to call again: it only sets the same values.
+ */
 export function initializeColumn0() {
   for (const row of ROWS) {
     const cell = State.gridEls[row.index]?.[0];
@@ -69,8 +74,10 @@ export function initializeColumn0() {
 }
 
 export const Grid = {
-  // Rebuilds the grid from nothing: `State.totalCols` − 2 empty cells in each of the 63 rows.
-  // The cached commands of the previous grid are dropped with it.
+  /**
+   * Rebuilds the grid from nothing: `State.totalCols` − 2 empty cells in each of the 63 rows.
+   * The cached commands of the previous grid are dropped with it.
+   */
   build() {
     if (State.totalCols === 0) State.totalCols = totalColsForDuration(State.durationSec ?? DEFAULT_DURATION_SEC);
     resetRowBookkeeping(State);
@@ -82,7 +89,11 @@ export const Grid = {
     initializeColumn0();
   },
 
-  // Registers work to run on every build; returns the remover.
+  /**
+   * Registers work to run on every build; returns the remover.
+   * @param {() => void} step
+   * @returns {() => void}
+   */
   addBuildStep(step) {
     buildSteps.push(step);
     return () => {
@@ -92,24 +103,40 @@ export const Grid = {
   },
 };
 
-// Whether a column's cell in "Reset Fountain" holds the reset mark.
+/**
+ * Whether a column's cell in "Reset Fountain" holds the reset mark.
+ * @param {number} col
+ * @returns {boolean}
+ */
 export function hasResetMark(col) {
   return State.gridEls[RESET_ROW]?.[col]?.text === RESET_MARK.text;
 }
 
-// Whether the fountain is reset at the column: at column 0 always, elsewhere by the reset mark.
+/**
+ * Whether the fountain is reset at the column: at column 0 always, elsewhere by the reset mark.
+ * @param {number} col
+ * @returns {boolean}
+ */
 export function isResetColumn(col) {
   return col === 0 || hasResetMark(col);
 }
 
-// True when an edit of a water level or colour in `col` is refused: column 0 is reserved
-// unless the loaded show has column 0 water levels or a file is being loaded.
+/**
+ * True when an edit of a water level or colour in `col` is refused: column 0 is reserved
+ * unless the loaded show has column 0 water levels or a file is being loaded.
+ * @param {number} col
+ * @returns {boolean}
+ */
 export function isColumn0Reserved(col) {
   return col === 0 && !State.hasColumn0Data && !State.isImportingFountain;
 }
 
-// Applies the column 0 rule for an edit in `col`: when refused, tells the user through the
-// message dialog and answers true.
+/**
+ * Applies the column 0 rule for an edit in `col`: when refused, tells the user through the
+ * message dialog and answers true.
+ * @param {number} col
+ * @returns {boolean}
+ */
 export function refuseColumn0Edit(col) {
   if (!isColumn0Reserved(col)) return false;
   useService('dialog').alert(COLUMN0_RESERVED_MESSAGE);

@@ -11,6 +11,12 @@ const [PEACOCK_LIGHTS] = outputsOfKind(OUTPUT_KIND.PEACOCK_LIGHTS);
 const GREEN_OUTPUTS = outputsOfKind(OUTPUT_KIND.GREEN);
 const PEACOCK_CHILDREN = outputsOfKind(OUTPUT_KIND.PEACOCK_CHILD);
 
+/**
+ * A lighting state entry: the output's command for the colour, the colour's digits, the output
+ * key, its row and the column where the colour was set.
+ * @typedef {{ command: string | null, hex: string, module: string, row: number, col: number }} LightingEntry
+ */
+
 // Playback and the CTL export ask for column after column, and an output painted once keeps its
 // colour for the rest of the show, so each row remembers its last backward scan: while no cell
 // has changed since (no cache invalidation), a later scan stops where the last one started.
@@ -99,8 +105,12 @@ function resolvePeacockChildren(col, lights) {
   return anyLit;
 }
 
-// Every light output's colour in force at `col`: module parents, "Peacock Lights", module
-// children, green outputs, Peacock children. A lit Peacock child drops "Peacock Lights".
+/**
+ * Every light output's colour in force at `col`: module parents, "Peacock Lights", module
+ * children, green outputs, Peacock children. A lit Peacock child drops "Peacock Lights".
+ * @param {number} col
+ * @returns {LightingEntry[]}
+ */
 export function generateLightingCommands(col) {
   if (!Number.isInteger(col) || col < 0) return [];
   const entries = [];

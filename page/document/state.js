@@ -1,7 +1,10 @@
 // `State`: the editor's single shared record of document, run-time and view state.
 import { DEFAULT_DURATION_SEC } from './grid-constants.js';
 
-// Row-index bookkeeping, reset before every grid build and filled by it.
+/**
+ * Row-index bookkeeping, reset before every grid build and filled by it.
+ * @param {Record<string, any>} state
+ */
 export function resetRowBookkeeping(state) {
   state.waterHeaderRowIndex = -1;
   state.waterRowSet = new Set();
@@ -17,6 +20,7 @@ function createState() {
     // The document.
     durationSec: DEFAULT_DURATION_SEC,
     totalCols: 0,
+    /** @type {import('./cell-record.js').Cell[][]} row → column → cell */
     gridEls: [],
     hasUnsavedChanges: false,
     hasColumn0Data: false,

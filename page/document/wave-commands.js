@@ -12,8 +12,21 @@ const NO_DIRECTION = 'none';
 // A wave that travels ("wave") needs one extra second on its timer for the travel itself.
 const TRAVEL_EXTRA_HUNDREDTHS = 100;
 
-// Seconds → whole hundredths, halves rounded up. The product is first rounded to six decimals
-// so that binary fractions (0.285 × 100 = 28.499999…) round as written.
+/**
+ * A wave configuration and its two actions; `timer` and `pulsate` are in seconds.
+ * @typedef {{
+ *   action?: string, direction?: string, pulsate?: number | string, group?: string | null,
+ *   individual?: (number | string)[],
+ * }} WaveAction
+ * @typedef {{ timer?: number | string, startCol?: number, action1?: WaveAction, action2?: WaveAction }} WaveConfig
+ */
+
+/**
+ * Seconds → whole hundredths, halves rounded up. The product is first rounded to six decimals
+ * so that binary fractions (0.285 × 100 = 28.499999…) round as written.
+ * @param {number} seconds
+ * @returns {number}
+ */
 export function secondsToHundredths(seconds) {
   return Math.floor(Math.round(seconds * 100 * 1e6) / 1e6 + 0.5);
 }
@@ -62,8 +75,13 @@ const debugAction = (action) => ({
   action: action?.action ?? null, direction: action?.direction ?? null, pulsate: action?.pulsate ?? 0,
 });
 
-// The commands a wave configuration (record, or its JSON text) emits at column `col`:
-// wave timer, pulsate timers, then each action's target commands. Posts "wave_debug".
+/**
+ * The commands a wave configuration (record, or its JSON text) emits at column `col`:
+ * wave timer, pulsate timers, then each action's target commands. Posts "wave_debug".
+ * @param {WaveConfig | string} waveConfig
+ * @param {number} col
+ * @returns {string[]}
+ */
 export function generateWaveCommands(waveConfig, col) {
   const config = typeof waveConfig === 'string' ? parseWaveConfig(waveConfig) : waveConfig;
   if (config === null || typeof config !== 'object') {
@@ -110,8 +128,12 @@ function targetsValve(action, module, side) {
   return group !== undefined && group.modules.includes(module) && group.sides.includes(side);
 }
 
-// Row indices of the water formation rows whose level commands the wave silences while it
-// runs: the valves targeted by its first "all off" action (action 1 before action 2).
+/**
+ * Row indices of the water formation rows whose level commands the wave silences while it
+ * runs: the valves targeted by its first "all off" action (action 1 before action 2).
+ * @param {WaveConfig | null} config
+ * @returns {ReadonlySet<number>}
+ */
 export function silencedWaterRows(config) {
   if (config === null || typeof config !== 'object') return NOTHING_SILENCED;
   const known = silencedByConfig.get(config);
