@@ -45,3 +45,17 @@ export async function fillEveryColumnAndRecord(page) {
     });
   });
 }
+
+// Records the player's time as it pauses; answers a function that waits for that time. Read
+// afterwards, the player's time may have moved on: in edit mode the playhead returns to the
+// last edited column shortly after a pause.
+export async function recordPauseTime(page) {
+  await page.evaluate(() => {
+    const player = AudioMod.getAudioElement();
+    player.addEventListener('pause', () => { window.pausedAt = player.currentTime; });
+  });
+  return async () => {
+    await page.waitForFunction(() => window.pausedAt !== undefined);
+    return page.evaluate(() => window.pausedAt);
+  };
+}
