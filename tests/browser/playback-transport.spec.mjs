@@ -1,7 +1,7 @@
 // Playback and transport in browser mode with generated songs: loading, the column commands
 // sent while playing, loops, the end of the song, rates, seeks and the refusals.
 import { test, expect } from '@playwright/test';
-import { audioFixture, fillEveryColumnAndRecord, openPageWithSong } from './audio-fixtures.mjs';
+import { audioFixture, fillEveryColumnAndRecord, openPageWithSong, recordPauseTime } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1000 } });
 
@@ -112,6 +112,7 @@ test.describe('playing', () => {
   test('every column from the start to a pause arrives once, in order, and the playhead moves', async ({ page }) => {
     await openPageWithSong(page, 'tone-12.34s.wav');
     await fillEveryColumnAndRecord(page);
+    const pauseTime = await recordPauseTime(page);
     await page.evaluate(() => seekTo(1.0));
     await page.keyboard.press('Space');
     await expect.poll(() => isPlaying(page)).toBe(true);
@@ -120,7 +121,7 @@ test.describe('playing', () => {
     // P is ignored while playing.
     await page.keyboard.press('p');
     await page.keyboard.press('Space');
-    const pausedAt = await playerTime(page);
+    const pausedAt = await pauseTime();
     const played = await page.evaluate(() => window.playedColumns);
     const last = Math.floor(pausedAt * 10);
     expect(last).toBeGreaterThanOrEqual(20);
