@@ -2,7 +2,7 @@
 // is opened in the page, and its duration, grid, waveform and a second of playback checked.
 import { existsSync } from 'node:fs';
 import { test, expect } from '@playwright/test';
-import { fillEveryColumnAndRecord, openPageWithSongAt } from './audio-fixtures.mjs';
+import { fillEveryColumnAndRecord, openPageWithSongAt, recordPauseTime } from './audio-fixtures.mjs';
 import { mp3DurationSec } from './mp3-frames.mjs';
 
 const SONG = '/usr/share/games/asc/music/machine_wars.mp3';
@@ -49,13 +49,14 @@ test.describe('a real song from the asc-music package', () => {
     expect(quantile(0.9) - quantile(0.1)).toBeGreaterThan(8);
 
     await fillEveryColumnAndRecord(page);
+    const pauseTime = await recordPauseTime(page);
     await page.evaluate(() => seekTo(60));
     await page.keyboard.press('Space');
     await expect.poll(() => page.evaluate(() => State.isPlaying)).toBe(true);
     // A second of song: ten columns from 60.0 s (a busy machine may take longer to play it).
     await expect.poll(() => page.evaluate(() => window.playedColumns.length), { timeout: 20000 }).toBeGreaterThanOrEqual(10);
     await page.keyboard.press('Space');
-    const pausedAt = await page.evaluate(() => AudioMod.getTime());
+    const pausedAt = await pauseTime();
     const played = await page.evaluate(() => window.playedColumns);
     const last = Math.floor(pausedAt * 10);
     expect(last).toBeGreaterThanOrEqual(609);
