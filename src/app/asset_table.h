@@ -22,7 +22,7 @@ public:
     // Lists every file under `resourceRoot`; fails when `entryPage` is not among them.
     static std::variant<AssetTable, std::string> fromResources(const QString& resourceRoot, const QString& entryPage);
 
-    // Looks up a request path ("/frame/app.js"); the entry page answers for "/".
+    // Looks up a request path ("/app/main.js"); the entry page answers for "/".
     std::variant<Asset, Miss> lookup(const QString& encodedUrlPath) const;
 
     // The page-relative path a request path names, or nothing when it tries to leave the

@@ -18,11 +18,16 @@ void runGuarded(const Operation& operation, const Json& args, const Completion& 
 }  // namespace
 
 Dispatcher::Dispatcher(const CommandTable& commands, const PermissionTable& permissions, QObject& guiContext)
-    : commands_(commands), permissions_(permissions), guiContext_(guiContext) {}
+    : commands_(commands), permissions_(permissions), guiContext_(guiContext) {
+    orderedWorker_.setMaxThreadCount(1);
+}
 
 Dispatcher::~Dispatcher() { waitForWorkers(); }
 
-void Dispatcher::waitForWorkers() { workers_.waitForDone(); }
+void Dispatcher::waitForWorkers() {
+    workers_.waitForDone();
+    orderedWorker_.waitForDone();
+}
 
 std::optional<std::string> Dispatcher::refuseName(const std::string& name) const {
     const bool registered = commands_.find(name) != nullptr;
@@ -41,12 +46,17 @@ void Dispatcher::dispatch(const std::string& name, const std::string& argsText, 
     if (args.is_null()) args = Json::object();
     if (const auto rejection = checkArguments(name, operation.args, args)) return done(CommandOutcome::failure(*rejection));
 
-    if (operation.runsOn == RunsOn::WorkerPool) {
-        workers_.start([&operation, args = std::move(args), done] { runGuarded(operation, args, done); });
-    } else {
-        QMetaObject::invokeMethod(
-            &guiContext_, [&operation, args = std::move(args), done] { runGuarded(operation, args, done); },
-            Qt::QueuedConnection);
+    auto task = [&operation, args = std::move(args), done] { runGuarded(operation, args, done); };
+    switch (operation.runsOn) {
+        case RunsOn::WorkerPool:
+            workers_.start(std::move(task));
+            break;
+        case RunsOn::OrderedWorker:
+            orderedWorker_.start(std::move(task));
+            break;
+        case RunsOn::GuiThread:
+            QMetaObject::invokeMethod(&guiContext_, std::move(task), Qt::QueuedConnection);
+            break;
     }
 }
 

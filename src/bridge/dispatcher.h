@@ -35,6 +35,8 @@ private:
     const PermissionTable& permissions_;
     QObject& guiContext_;
     QThreadPool workers_;
+    // One thread: its tasks run one after another in the order they were dispatched.
+    QThreadPool orderedWorker_;
 };
 
 }  // namespace tq5

@@ -12,9 +12,10 @@ namespace tq5 {
 // Receives an operation's outcome exactly once; may be called from any thread.
 using Completion = std::function<void(CommandOutcome)>;
 
-// Where an operation runs: worker threads for file and relay work, the GUI thread for
-// anything that touches windows, dialogs or the desktop.
-enum class RunsOn { WorkerPool, GuiThread };
+// Where an operation runs: worker threads for file work, one ordered worker for work whose
+// effects must follow the order of the calls (relayed events), the GUI thread for anything that
+// touches windows, dialogs or the desktop.
+enum class RunsOn { WorkerPool, OrderedWorker, GuiThread };
 
 // One named command or facility operation the page can invoke.
 struct Operation {

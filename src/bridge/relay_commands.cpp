@@ -51,7 +51,8 @@ std::vector<Operation> relayOperations(EventSink& events) {
     for (const RelayCommand& relay : relayCommands()) {
         std::vector<ArgSpec> args;
         for (const RelayField& field : relay.fields) args.push_back({field.argument, field.type});
-        operations.push_back({relay.name, std::move(args), RunsOn::WorkerPool,
+        // Relayed events reach their listeners in the order the page invoked them.
+        operations.push_back({relay.name, std::move(args), RunsOn::OrderedWorker,
                               answersAtOnce([&relay, &events](const Json& checked) {
                                   return runRelay(relay, checked, events);
                               })});

@@ -19,17 +19,17 @@ TEST(AssetTable, RequestPathsNeverLeaveThePageFolder) {
     const std::vector<std::pair<QString, std::optional<QString>>> cases = {
         {"/index.html", "index.html"},
         {"/", ""},
-        {"/frame/page-start.js", "frame/page-start.js"},
+        {"/app/main.js", "app/main.js"},
         {"/images/My%20Logo.png", "images/My Logo.png"},
         {"/%252e%252e/x", "%2e%2e/x"},  // decoded once: a literal name, not a parent folder
         {"/../etc/passwd", std::nullopt},
         {"/%2e%2e/etc/passwd", std::nullopt},
         {"/%2E%2E/index.html", std::nullopt},
-        {"/frame/%2e%2e/%2e%2e/secret", std::nullopt},
-        {"/frame/../index.html", std::nullopt},
+        {"/app/%2e%2e/%2e%2e/secret", std::nullopt},
+        {"/app/../index.html", std::nullopt},
         {"/./index.html", std::nullopt},
         {"//etc/passwd", std::nullopt},
-        {"/frame//page-start.js", std::nullopt},
+        {"/app//main.js", std::nullopt},
         {"/C:/Windows/win.ini", std::nullopt},
         {"/frame\\..\\index.html", std::nullopt},
         {"/frame%5c..%5cindex.html", std::nullopt},
@@ -46,8 +46,8 @@ TEST(AssetTable, LooksUpCompiledInFilesWithTheirContent) {
     const std::vector<std::tuple<QString, QString, QByteArray>> found = {
         {"/index.html", "index.html", "text/html"},
         {"/", "index.html", "text/html"},
-        {"/frame/page-start.js", "frame/page-start.js", "text/javascript"},
-        {"/frame/splash.css", "frame/splash.css", "text/css"},
+        {"/app/main.js", "app/main.js", "text/javascript"},
+        {"/app/splash.css", "app/splash.css", "text/css"},
         {"/images/TQ5-Logo.png", "images/TQ5-Logo.png", "image/png"},
     };
     for (const auto& [request, file, mime] : found) {
@@ -90,7 +90,7 @@ TEST(AssetTable, BuildingFailsWithoutTheEntryPage) {
 
 TEST(MimeTypes, PageFilesAreServedWithTheirContentType) {
     const std::vector<std::pair<QString, QByteArray>> cases = {
-        {"index.html", "text/html"},      {"frame/app.js", "text/javascript"}, {"lib/x.mjs", "text/javascript"},
+        {"index.html", "text/html"},      {"app/main.js", "text/javascript"}, {"lib/x.mjs", "text/javascript"},
         {"a/b/style.css", "text/css"},    {"data.json", "application/json"},   {"icon.svg", "image/svg+xml"},
         {"Tarrow_Bluff.jpg", "image/jpeg"}, {"Photo.JPEG", "image/jpeg"},      {"tq5.ico", "image/x-icon"},
         {"song.mp3", "audio/mpeg"},       {"engine.wasm", "application/wasm"}, {"README", "application/octet-stream"},

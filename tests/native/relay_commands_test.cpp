@@ -75,6 +75,22 @@ TEST_F(RelayCommandsTest, EachRelayEmitsItsEventWithPayloadFieldsInOrderAndAnswe
     }
 }
 
+TEST_F(RelayCommandsTest, EventsFollowTheOrderOfTheCallsEvenInABurst) {
+    constexpr int kCalls = 2000;
+    for (int column = 0; column < kCalls; ++column) {
+        dispatcher.dispatch("send_ctl_commands",
+                            R"({"column":)" + std::to_string(column) + R"(,"commands":["001-019"],"timestamp":1})",
+                            [](CommandOutcome) {});
+    }
+    dispatcher.waitForWorkers();
+    const auto events = sink.events();
+    ASSERT_EQ(events.size(), static_cast<size_t>(kCalls));
+    for (int column = 0; column < kCalls; ++column) {
+        ASSERT_EQ(events[column].second, R"({"column":)" + std::to_string(column) + R"(,"commands":["001-019"],"timestamp":1})")
+            << "event " << column << " out of order";
+    }
+}
+
 TEST_F(RelayCommandsTest, TimestampsBeyondDoublePrecisionAreCarriedExactly) {
     for (const std::string timestamp : {"9007199254740993", "18446744073709551615", "12345678901234567890"}) {
         SCOPED_TRACE(timestamp);
