@@ -7,9 +7,18 @@ import { State } from './state.js';
 import { recordMulti, clearHistory } from './undo-history.js';
 import { afterCellsChanged } from './edit-effects.js';
 
-// Runs an edit of several cells, `pairs` = [{ cell, mutator }], as one undoable step. A
-// mutator that refuses (returns false) cancels the whole edit. `renderColumn` is where the
-// simulator is re-rendered, by default the first cell's column. Answers whether the edit ran.
+/** @typedef {import('./cell-record.js').Cell} Cell */
+
+/**
+ * Runs an edit of several cells, `pairs` = [{ cell, mutator }], as one undoable step. A
+ * mutator that refuses (returns false) cancels the whole edit. `renderColumn` is where the
+ * simulator is re-rendered, by default the first cell's column. Answers whether the edit ran.
+ * @param {string} type
+ * @param {string} description
+ * @param {Array<{ cell: Cell, mutator: () => unknown }>} pairs
+ * @param {{ renderColumn?: number }} [options]
+ * @returns {boolean}
+ */
 export function editCells(type, description, pairs, { renderColumn } = {}) {
   if (!Array.isArray(pairs) || pairs.length === 0) return false;
   if (!recordMulti(type, description, pairs)) return false;
@@ -20,24 +29,41 @@ export function editCells(type, description, pairs, { renderColumn } = {}) {
   return true;
 }
 
+/**
+ * @param {Cell} cell
+ * @param {string} type
+ * @param {string} description
+ * @param {() => unknown} mutator
+ * @param {{ renderColumn?: number }} [options]
+ * @returns {boolean}
+ */
 export function editCell(cell, type, description, mutator, options) {
   return editCells(type, description, [{ cell, mutator }], options);
 }
 
-// For the changes that are not undoable (wave ranges, imported steps, reset marks, notes):
-// the same effects without a history entry.
+/**
+ * For the changes that are not undoable (wave ranges, imported steps, reset marks, notes):
+ * the same effects without a history entry.
+ * @param {Cell[]} cells
+ * @param {number} [renderColumn]
+ * @returns {boolean}
+ */
 export function markCellsChanged(cells, renderColumn = cells[0]?.col) {
   return afterCellsChanged(cells, renderColumn);
 }
 
-// The bracket around loading a fountain file or a recovery file into the grid: the history of
-// the show before it is dropped, and edits made by the load are neither recorded nor followed
-// by effects until endFountainLoad.
+/**
+ * The bracket around loading a fountain file or a recovery file into the grid: the history of
+ * the show before it is dropped, and edits made by the load are neither recorded nor followed
+ * by effects until endFountainLoad.
+ * @returns {void}
+ */
 export function beginFountainLoad() {
   State.isImportingFountain = true;
   clearHistory();
 }
 
+/** @returns {void} */
 export function endFountainLoad() {
   State.isImportingFountain = false;
 }

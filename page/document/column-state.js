@@ -16,6 +16,11 @@ import { generateColumnCommands } from './ctl-generator.js';
 import { BLACK_HEX, SPEED_NAMES, lookupSweepCommand } from './ctl-code-tables.js';
 import { LIGHT_OUTPUTS, OUTPUT_KIND, sixDigitHex } from './light-outputs.js';
 
+/**
+ * @typedef {import('./cell-record.js').Cell} Cell
+ * @typedef {{ command: string, hex: string, module: string, row: number, col: number }} LightingEntry
+ */
+
 const SWEEP_ROWS = { speed: findRowByLabel('Speed'), direction: findRowByLabel('Direction'), distance: findRowByLabel('Distance') };
 const WATER_ROWS = ROWS.filter((row) => row.waterCell).map((row) => row.index);
 
@@ -30,7 +35,12 @@ function commandParts(command) {
   return [command.slice(0, dash), command.slice(dash + 1)];
 }
 
-// The fixture a command sets, so that each fixture keeps one command when commands are merged.
+/**
+ * The fixture a command sets, so that each fixture keeps one command when commands are merged.
+ * @param {string} command
+ * @param {boolean} [playing]
+ * @returns {string}
+ */
 export function fixtureKey(command, playing = false) {
   const parts = commandParts(command);
   if (parts === null) return command;
@@ -45,6 +55,7 @@ export function fixtureKey(command, playing = false) {
   return playing ? command : code;
 }
 
+/** @type {(command: string) => boolean} */
 export const hasDashForm = (command) => commandParts(command) !== null;
 
 // ---- column lists --------------------------------------------------------------------------
@@ -132,6 +143,10 @@ class ColumnList {
 // else a "#RRGGBB" of its drawn background; only six digits count. A cell showing the `A` mark
 // has none of its own.
 const DRAWN_COLOUR = /#[0-9A-Fa-f]{6}\b/;
+/**
+ * @param {Cell | undefined} cell
+ * @returns {string | null}
+ */
 export function cellColourHex(cell) {
   if (cell === undefined || cell.text === 'A') return null;
   const own = sixDigitHex(cell.hex) ?? sixDigitHex(cell.color);
@@ -248,9 +263,13 @@ function revalidate() {
   if (changed.length > 0) reindexColumns(new Set(changed));
 }
 
-// Told after every change of cells (a cell-change refresher): when the cache drop of this
-// change is the only one since the index caught up, just the changed columns are re-indexed
-// later. A change in the wave row is left to the cut-back: a wave range reaches beyond its cells.
+/**
+ * Told after every change of cells (a cell-change refresher): when the cache drop of this
+ * change is the only one since the index caught up, just the changed columns are re-indexed
+ * later. A change in the wave row is left to the cut-back: a wave range reaches beyond its cells.
+ * @param {{ cells: Cell[], minCol: number }} change
+ * @returns {void}
+ */
 export function noteChangedCells({ cells, minCol }) {
   if (index.grid !== State.gridEls || CommandCache.changeCount !== index.changeCount + 1) return;
   if (cells.length === 0 || CommandCache.changeLog.at(-1)?.from !== minCol) return;
@@ -259,7 +278,11 @@ export function noteChangedCells({ cells, minCol }) {
   index.changeCount = CommandCache.changeCount;
 }
 
-// Brings the index up to column `col` (within the grid). Answers the last indexed column.
+/**
+ * Brings the index up to column `col` (within the grid). Answers the last indexed column.
+ * @param {number} col
+ * @returns {number}
+ */
 export function indexUpTo(col) {
   revalidate();
   const last = Math.min(col, (State.gridEls[0]?.length ?? 0) - 1);
@@ -268,8 +291,14 @@ export function indexUpTo(col) {
   return index.indexedUpTo;
 }
 
-// Indexes ahead in slices of `sliceColumns`, one per `schedule` call, until the whole grid is
-// covered, then calls `done`; the page runs it when idle so that a far jump finds the index ready.
+/**
+ * Indexes ahead in slices of `sliceColumns`, one per `schedule` call, until the whole grid is
+ * covered, then calls `done`; the page runs it when idle so that a far jump finds the index ready.
+ * @param {(step: () => void) => void} schedule
+ * @param {() => void} [done]
+ * @param {number} [sliceColumns]
+ * @returns {void}
+ */
 export function indexAhead(schedule, done = () => {}, sliceColumns = 2000) {
   const step = () => {
     const columns = State.gridEls[0]?.length ?? 0;
@@ -286,16 +315,24 @@ export function indexAhead(schedule, done = () => {}, sliceColumns = 2000) {
 
 // ---- the state at a column -----------------------------------------------------------------
 
-// The latest column at or before `col` whose "Reset Fountain" cell holds the reset mark (0 when none).
+/**
+ * The latest column at or before `col` whose "Reset Fountain" cell holds the reset mark (0 when none).
+ * @param {number} col
+ * @returns {number}
+ */
 export function resetStart(col) {
   indexUpTo(col);
   const at = index.resets.at(col);
   return at < 0 ? 0 : index.resets.cols[at];
 }
 
-// The merged commands of a stopped render at `col`: the latest command of each fixture key since
-// the latest reset, in the order a backward scan from `col` takes them, plus the commands of
-// `col` itself that are not of the dash form. Answers a Map key → command.
+/**
+ * The merged commands of a stopped render at `col`: the latest command of each fixture key since
+ * the latest reset, in the order a backward scan from `col` takes them, plus the commands of
+ * `col` itself that are not of the dash form. Answers a Map key → command.
+ * @param {number} col
+ * @returns {Map<string, string>}
+ */
 export function stoppedCommandMap(col) {
   const start = resetStart(col);
   const picked = [];
@@ -314,8 +351,12 @@ export function stoppedCommandMap(col) {
   return map;
 }
 
-// The merged commands of a render while playing: every column from the latest reset to `col`,
-// later commands replacing earlier ones of the same key.
+/**
+ * The merged commands of a render while playing: every column from the latest reset to `col`,
+ * later commands replacing earlier ones of the same key.
+ * @param {number} col
+ * @returns {Map<string, string>}
+ */
 export function playingCommandMap(col) {
   const map = new Map();
   for (let c = resetStart(col); c <= col; c += 1) {
@@ -324,7 +365,11 @@ export function playingCommandMap(col) {
   return map;
 }
 
-// The sweep setting in force at `col`: { speed, direction, distance } (undefined where unset).
+/**
+ * The sweep setting in force at `col`: { speed, direction, distance } (undefined where unset).
+ * @param {number} col
+ * @returns {{ speed?: string, direction?: string, distance?: string }}
+ */
 export function sweepSettingAt(col) {
   indexUpTo(col);
   return {
@@ -334,8 +379,13 @@ export function sweepSettingAt(col) {
   };
 }
 
-// Puts the sweep command in force at `col` into the map; without all three settings both sweep
-// drives are sent stopped, so the map is never empty.
+/**
+ * Puts the sweep command in force at `col` into the map; without all three settings both sweep
+ * drives are sent stopped, so the map is never empty.
+ * @param {Map<string, string>} map
+ * @param {number} col
+ * @returns {void}
+ */
 export function addSweepCommand(map, col) {
   const { speed, direction, distance } = sweepSettingAt(col);
   if (speed !== undefined && direction !== undefined && distance !== undefined) {
@@ -347,7 +397,12 @@ export function addSweepCommand(map, col) {
   map.set('sweep-opposing', '034-000');
 }
 
-// The latest water level of a water row at or before `col` (undefined when never set).
+/**
+ * The latest water level of a water row at or before `col` (undefined when never set).
+ * @param {number} row
+ * @param {number} col
+ * @returns {number | undefined}
+ */
 export function waterLevelAt(row, col) {
   indexUpTo(col);
   return index.water.get(row)?.valueAt(col);
@@ -355,7 +410,12 @@ export function waterLevelAt(row, col) {
 
 // ---- the edit lighting ---------------------------------------------------------------------
 
-// A row's colour scanning back from `col`: six upper-case digits, "000000" when none.
+/**
+ * A row's colour scanning back from `col`: six upper-case digits, "000000" when none.
+ * @param {number} row
+ * @param {number} col
+ * @returns {string}
+ */
 export function backwardColour(row, col) {
   indexUpTo(col);
   return index.lights.get(row)?.valueAt(col) ?? BLACK_HEX;
@@ -388,8 +448,12 @@ const MODULE_GROUPS = LIGHT_OUTPUTS.filter((output) => output.kind === OUTPUT_KI
 const PEACOCK_GROUP = LIGHT_OUTPUTS.find((output) => output.kind === OUTPUT_KIND.PEACOCK_LIGHTS);
 const SINGLE_ROWS = LIGHT_OUTPUTS.filter((output) => output.kind === OUTPUT_KIND.GREEN).map((output) => output.row);
 
-// The lighting of the 25 outputs that a render sends: module sides 1 to 7 (left, then right),
-// the six Peacock lights, then "Spout/Helix Left" … "Back Row".
+/**
+ * The lighting of the 25 outputs that a render sends: module sides 1 to 7 (left, then right),
+ * the six Peacock lights, then "Spout/Helix Left" … "Back Row".
+ * @param {number} col
+ * @returns {LightingEntry[]}
+ */
 export function generateEditLighting(col) {
   indexUpTo(col);
   const entries = [];
@@ -402,7 +466,7 @@ export function generateEditLighting(col) {
 // ---- displays that follow the rendered column ----------------------------------------------
 
 // Which commands light a water row's name: [labels, code, on values, off value].
-export const ACTIVE_WATER_TABLE = Object.freeze([
+export const ACTIVE_WATER_TABLE = Object.freeze(/** @type {Array<[string[], string[], [number, number], number]>} */ ([
   [['Ring 1 -> A', 'Ring 3 -> A', 'Ring 4 -> A', 'Ring 5 -> A'], ['001', '003', '004', '005'], [17, 21], 16],
   [['Ring 1 -> B', 'Ring 3 -> B', 'Ring 4 -> B', 'Ring 5 -> B'], ['001', '003', '004', '005'], [33, 37], 32],
   [['Candelabra -> A'], ['008'], [17, 21], 16],
@@ -415,14 +479,18 @@ export const ACTIVE_WATER_TABLE = Object.freeze([
   [['Doves'], ['013'], [1, 5], 0],
   [['Bazookas'], ['007'], [17, 21], 16],
   [['Curtain'], ['009'], [17, 21], 16],
-].flatMap(([labels, codes, [low, high], off]) => labels.map((label, i) => Object.freeze({
+]).flatMap(([labels, codes, [low, high], off]) => labels.map((label, i) => Object.freeze({
   label, row: findRowByLabel(label), code: codes[i], low, high, off,
 }))));
 
 const pad3 = (n) => String(n).padStart(3, '0');
 
-// Whether each row of the active-water table is on after the commands of columns 0 … col − 1:
-// Map row index → boolean.
+/**
+ * Whether each row of the active-water table is on after the commands of columns 0 … col − 1:
+ * Map row index → boolean.
+ * @param {number} col
+ * @returns {Map<number, boolean>}
+ */
 export function activeWaterRows(col) {
   const through = col - 1;
   if (through >= 0) indexUpTo(through);
@@ -453,7 +521,11 @@ const isBlackText = (colour) => BLACK_TEXTS.has(String(colour).toLowerCase());
 
 const shownColour = (cell) => cell.color ?? (cell.hex === undefined ? undefined : `#${cell.hex}`) ?? cell.visualColor;
 
-// Whether the Spout/Helix and Dove lights are on at `col`: Map group row index → boolean.
+/**
+ * Whether the Spout/Helix and Dove lights are on at `col`: Map group row index → boolean.
+ * @param {number} col
+ * @returns {Map<number, boolean>}
+ */
 export function activeLightGroups(col) {
   const states = new Map();
   for (const rows of LIGHTING_INDICATOR_GROUPS) {
@@ -476,8 +548,12 @@ const DIRECTION_NAMES = { T: 'Together', O: 'Opposed' };
 const DISTANCE_NAMES = { S: 'Short', L: 'Long' };
 const NOT_FOUND = '—';
 
-// What the Active Water window shows at `col`: { items: [{ text, active }], sweep } where
-// `sweep` is the sweep line or null when no sweep value is set at or before the column.
+/**
+ * What the Active Water window shows at `col`: { items: [{ text, active }], sweep } where
+ * `sweep` is the sweep line or null when no sweep value is set at or before the column.
+ * @param {number} col
+ * @returns {{ items: Array<{ text: string, active: boolean }>, sweep: string | null }}
+ */
 export function activeWaterContent(col) {
   indexUpTo(col);
   const items = [];
@@ -495,7 +571,11 @@ export function activeWaterContent(col) {
   return { items, sweep };
 }
 
-// The click-debug time of a column: minutes ":" seconds "." tenths, nothing padded ("1:5.3").
+/**
+ * The click-debug time of a column: minutes ":" seconds "." tenths, nothing padded ("1:5.3").
+ * @param {number} col
+ * @returns {string}
+ */
 export function columnTimeText(col) {
   const tenths = Math.floor(col);
   return `${Math.floor(tenths / 600)}:${Math.floor((tenths % 600) / 10)}.${tenths % 10}`;

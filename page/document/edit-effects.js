@@ -8,9 +8,19 @@ import { State } from './state.js';
 import { invalidateCaches } from './command-cache.js';
 import { useService } from '../core/services.js';
 
+/**
+ * What changed: the touched cells and their column span; `wholeGrid` after a whole load.
+ * @typedef {import('./cell-record.js').Cell} Cell
+ * @typedef {{ cells: Cell[], minCol: number, maxCol: number, wholeGrid?: boolean }} CellChange
+ */
+
 const refreshers = [];
 
-// Registers `refresh({ cells, minCol, maxCol })`, run after every change; returns the remover.
+/**
+ * Registers `refresh({ cells, minCol, maxCol })`, run after every change; returns the remover.
+ * @param {(change: CellChange) => void} refresh
+ * @returns {() => void}
+ */
 export function addCellChangeRefresher(refresh) {
   refreshers.push(refresh);
   return () => {
@@ -19,7 +29,11 @@ export function addCellChangeRefresher(refresh) {
   };
 }
 
-// Runs every registered refresher for `change`; a failing one is logged and the rest still run.
+/**
+ * Runs every registered refresher for `change`; a failing one is logged and the rest still run.
+ * @param {CellChange} change
+ * @returns {void}
+ */
 export function runCellChangeRefreshers(change) {
   for (const refresh of refreshers) {
     try {
@@ -30,12 +44,20 @@ export function runCellChangeRefreshers(change) {
   }
 }
 
-// Re-renders the simulator at `col` through the column renderer service.
+/**
+ * Re-renders the simulator at `col` through the column renderer service.
+ * @param {number} col
+ * @returns {void}
+ */
 export function renderAtColumn(col) {
   useService('columnRenderer').renderToColumn(col);
 }
 
-// Smallest and largest column of the touched cells.
+/**
+ * Smallest and largest column of the touched cells.
+ * @param {Cell[]} cells
+ * @returns {{ minCol: number, maxCol: number }}
+ */
 export function columnSpan(cells) {
   let minCol = Infinity;
   let maxCol = -Infinity;
@@ -46,8 +68,13 @@ export function columnSpan(cells) {
   return { minCol, maxCol };
 }
 
-// Runs the effects for the touched cell records; the simulator is re-rendered at `renderCol`.
-// Answers whether anything ran.
+/**
+ * Runs the effects for the touched cell records; the simulator is re-rendered at `renderCol`.
+ * Answers whether anything ran.
+ * @param {Cell[]} cells
+ * @param {number} renderCol
+ * @returns {boolean}
+ */
 export function afterCellsChanged(cells, renderCol) {
   if (State.isImportingFountain || cells.length === 0) return false;
   const { minCol, maxCol } = columnSpan(cells);

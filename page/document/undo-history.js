@@ -11,6 +11,12 @@ import { clearCellContent } from './cell-record.js';
 import { afterCellsChanged } from './edit-effects.js';
 import { useService } from '../core/services.js';
 
+/**
+ * @typedef {import('./cell-record.js').Cell} Cell
+ * @typedef {{ row: number, col: number, before: Cell, after: Cell }} CellChangeImage
+ * @typedef {{ id: string, ts: number, type: string, description: string, changes: CellChangeImage[] }} HistoryEntry
+ */
+
 export const MAX = 50;
 
 const entries = [];
@@ -27,15 +33,23 @@ function copyValue(value) {
   return value;
 }
 
-// A complete copy of a cell record (with its row and column): every field, mark and record
-// field. Later changes of the cell do not reach the image.
+/**
+ * A complete copy of a cell record (with its row and column): every field, mark and record
+ * field. Later changes of the cell do not reach the image.
+ * @param {Cell} cell
+ * @returns {Cell}
+ */
 export function snapshotCell(cell) {
   return copyValue(cell);
 }
 
-// Puts the cell at the image's row and column back exactly as the image describes it: fields
-// the image lacks are removed (absent differs from zero), a water cell stays a water cell.
-// Records nothing. Answers the restored record, or null when the grid has no such cell.
+/**
+ * Puts the cell at the image's row and column back exactly as the image describes it: fields
+ * the image lacks are removed (absent differs from zero), a water cell stays a water cell.
+ * Records nothing. Answers the restored record, or null when the grid has no such cell.
+ * @param {Cell} image
+ * @returns {Cell | null}
+ */
 export function applySnapshot(image) {
   const cell = State.gridEls[image.row]?.[image.col];
   if (cell === undefined) return null;
@@ -58,8 +72,14 @@ function randomBase36(length) {
   return text.slice(0, length);
 }
 
-// Appends an entry; ignored while a restore runs, while a fountain file loads, and when
-// `changes` is empty. Answers the entry, or null.
+/**
+ * Appends an entry; ignored while a restore runs, while a fountain file loads, and when
+ * `changes` is empty. Answers the entry, or null.
+ * @param {string} type
+ * @param {string} description
+ * @param {CellChangeImage[]} changes
+ * @returns {HistoryEntry | null}
+ */
 export function record(type, description, changes) {
   if (restoring || State.isImportingFountain || !Array.isArray(changes) || changes.length === 0) return null;
   const ts = Date.now();
@@ -69,10 +89,16 @@ export function record(type, description, changes) {
   return entry;
 }
 
-// Runs the mutators of `pairs` ({cell, mutator}) in order and records one entry with a change
-// per cell. A mutator that refuses (returns false) stops the run: the cells already changed
-// are put back as they were, nothing is recorded, and the answer is false. While a fountain
-// file loads the mutators just run.
+/**
+ * Runs the mutators of `pairs` ({cell, mutator}) in order and records one entry with a change
+ * per cell. A mutator that refuses (returns false) stops the run: the cells already changed
+ * are put back as they were, nothing is recorded, and the answer is false. While a fountain
+ * file loads the mutators just run.
+ * @param {string} type
+ * @param {string} description
+ * @param {Array<{ cell: Cell, mutator: () => unknown }>} pairs
+ * @returns {boolean}
+ */
 export function recordMulti(type, description, pairs) {
   if (State.isImportingFountain) {
     for (const { mutator } of pairs) {
@@ -93,14 +119,25 @@ export function recordMulti(type, description, pairs) {
   return true;
 }
 
+/**
+ * @param {Cell} cell
+ * @param {string} type
+ * @param {string} description
+ * @param {() => unknown} mutator
+ * @returns {boolean}
+ */
 export function recordAroundCell(cell, type, description, mutator) {
   return recordMulti(type, description, [{ cell, mutator }]);
 }
 
-// Undoes the newest `count` entries (at least 1, at most all): restores the before image of
-// every change, newest entry and last change first, then runs the effects of a cell change
-// (unsaved flag, cache from the smallest touched column, derived marks and indicators, the
-// simulator at the largest touched column). Answers how many entries were undone.
+/**
+ * Undoes the newest `count` entries (at least 1, at most all): restores the before image of
+ * every change, newest entry and last change first, then runs the effects of a cell change
+ * (unsaved flag, cache from the smallest touched column, derived marks and indicators, the
+ * simulator at the largest touched column). Answers how many entries were undone.
+ * @param {number} [count]
+ * @returns {number}
+ */
 export function undo(count = 1) {
   if (entries.length === 0) return 0;
   const wanted = Math.floor(Number(count));
@@ -121,21 +158,31 @@ export function undo(count = 1) {
   return n;
 }
 
+/** @returns {void} */
 export function clearHistory() {
   entries.length = 0;
 }
 
-// Ties the history to the grid: every build of a new grid clears it. Returns the remover.
+/**
+ * Ties the history to the grid: every build of a new grid clears it. Returns the remover.
+ * @returns {() => void}
+ */
 export function clearHistoryOnGridBuild() {
   return Grid.addBuildStep(clearHistory);
 }
 
-// The entries, oldest first (a copy of the list; the entries themselves are shared).
+/**
+ * The entries, oldest first (a copy of the list; the entries themselves are shared).
+ * @returns {HistoryEntry[]}
+ */
 export function historyEntries() {
   return entries.slice();
 }
 
-// Distinct columns of all changes in the history, ascending.
+/**
+ * Distinct columns of all changes in the history, ascending.
+ * @returns {number[]}
+ */
 export function getEditedColumnsSorted() {
   const columns = new Set();
   for (const { changes } of entries) {
@@ -144,7 +191,12 @@ export function getEditedColumnsSorted() {
   return [...columns].sort((a, b) => a - b);
 }
 
-// The greatest edited column below `col` (dir −1) or the smallest above it (dir +1), or null.
+/**
+ * The greatest edited column below `col` (dir −1) or the smallest above it (dir +1), or null.
+ * @param {number} col
+ * @param {number} dir
+ * @returns {number | null}
+ */
 export function nearestPrevNextEditedColumn(col, dir) {
   const columns = getEditedColumnsSorted();
   if (dir < 0) {
@@ -177,15 +229,23 @@ export const UndoHistory = {
 
 const twoDigits = (n) => String(n).padStart(2, '0');
 
-// 12-hour clock with seconds in local time: 3:07:45 PM.
+/**
+ * 12-hour clock with seconds in local time: 3:07:45 PM.
+ * @param {number} ts
+ * @returns {string}
+ */
 export function formatClockTime(ts) {
   const date = new Date(ts);
   const hours = date.getHours();
   return `${hours % 12 || 12}:${twoDigits(date.getMinutes())}:${twoDigits(date.getSeconds())} ${hours < 12 ? 'AM' : 'PM'}`;
 }
 
-// The list line of an entry: its description, "time • type", and for a "paint" entry the
-// colour of its last change's after image (command colour, else fill).
+/**
+ * The list line of an entry: its description, "time • type", and for a "paint" entry the
+ * colour of its last change's after image (command colour, else fill).
+ * @param {HistoryEntry} entry
+ * @returns {{ description: string, meta: string, swatch: string | null }}
+ */
 export function entryListItem(entry) {
   const lastAfter = entry.changes[entry.changes.length - 1]?.after;
   const swatch = entry.type === 'paint' ? (lastAfter?.color ?? lastAfter?.visualColor ?? lastAfter?.fill ?? null) : null;
