@@ -55,7 +55,7 @@ export function installFountainFile() {
   onBusMessage(['MENU_SAVE', 'fountain_do_save'], () => saveFountainFile());
   onBusMessage('fountain_file_loaded', onFountainFileLoaded);
   onBusMessage('loadRecoveryFile', () => loadRecoveryFile());
-  window.addEventListener('beforeunload', stopRecoveryTimer);
+  window.addEventListener('pagehide', stopRecoveryTimer);
   window.addEventListener('error', (event) => {
     if (isOutOfMemory(event.error ?? event.message)) stopRecoveryTimer();
   });

@@ -34,6 +34,7 @@ import { installColumnRender } from './render-start.js';
 import { installEditor } from './editor-start.js';
 import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
+import { installLeaveGuard } from './leave-guard.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 
 // The timeline constants other scripts read by name.
@@ -83,6 +84,7 @@ function start() {
   installEditor();
   installFountainFile();
   installTransport();
+  installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
     transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,

@@ -41,5 +41,5 @@ export function installTransport() {
   installLoopRegions();
   rewireHiddenOpenTrigger();
   setTimeEditable(false);
-  window.addEventListener('beforeunload', shutdownPlayback);
+  window.addEventListener('pagehide', shutdownPlayback);
 }

@@ -43,3 +43,28 @@ test('the page-wide names are the objects the modules use', async ({ page }) => 
   expect(await page.evaluate(() => ['SimulatorAPI', 'SimulatorCTL', 'SimulatorCore', 'TQ5Bridge', 'TQ5State']
     .filter((name) => typeof window[name] !== 'object'))).toEqual([]);
 });
+
+test('leaving with unsaved changes asks first; without them it does not', async ({ page }) => {
+  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+  const asked = [];
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    dialog.dismiss();
+  });
+  const openEditor = async () => {
+    await page.waitForFunction(() => window.State?.gridEls?.length === 63);
+    // The browser asks before leaving only a page the user has interacted with.
+    await page.mouse.click(700, 700);
+  };
+  await page.goto('index.html');
+  await openEditor();
+  await page.reload();
+  await openEditor();
+  expect(asked).toEqual([]);
+
+  await page.evaluate(() => { State.hasUnsavedChanges = true; });
+  await page.close({ runBeforeUnload: true });
+  await expect.poll(() => asked).toEqual(['beforeunload']);
+  expect(page.isClosed()).toBe(false);
+  expect(await page.evaluate(() => State.hasUnsavedChanges)).toBe(true);
+});

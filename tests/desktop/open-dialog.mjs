@@ -1,14 +1,13 @@
-// Answers the shell's native open dialog under Xvfb: waits until the dialog's window ("Open")
-// is shown and holds the keyboard focus, then types the path into its file name field and
-// presses Enter. Shared by the desktop tests and benchmarks.
+// Answers the shell's native dialogs under Xvfb: waits until the dialog's window is shown and
+// holds the keyboard focus, then types into it. Shared by the desktop tests and benchmarks.
 import { execFileSync } from 'node:child_process';
 
 const DIALOG_TIMEOUT_MS = 20000;
 
-function dialogHasFocus() {
+function dialogHasFocus(namePattern) {
   try {
     const quiet = { stdio: ['ignore', 'pipe', 'ignore'] };
-    const shown = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Open$'], quiet).toString().split('\n');
+    const shown = execFileSync('xdotool', ['search', '--onlyvisible', '--name', namePattern], quiet).toString().split('\n');
     const focused = execFileSync('xdotool', ['getwindowfocus'], quiet).toString().trim();
     return shown.includes(focused);
   } catch {
@@ -16,12 +15,24 @@ function dialogHasFocus() {
   }
 }
 
-export async function chooseInOpenDialog(path) {
+// Waits until a window whose name matches `namePattern` is shown with the keyboard focus.
+export async function waitForDialog(namePattern) {
   const deadline = Date.now() + DIALOG_TIMEOUT_MS;
-  while (!dialogHasFocus()) {
-    if (Date.now() > deadline) throw new Error('the open dialog did not appear with the keyboard focus');
+  while (!dialogHasFocus(namePattern)) {
+    if (Date.now() > deadline) throw new Error(`no dialog matching ${namePattern} appeared with the keyboard focus`);
     await new Promise((done) => setTimeout(done, 50));
   }
+}
+
+// Presses a key (xdotool's name, e.g. "Return" or "Escape") in the dialog once it is shown.
+export async function pressInDialog(namePattern, key) {
+  await waitForDialog(namePattern);
+  execFileSync('xdotool', ['key', key]);
+}
+
+// The open dialog ("Open"): types the path into its file name field and presses Enter.
+export async function chooseInOpenDialog(path) {
+  await waitForDialog('^Open$');
   execFileSync('xdotool', ['type', '--delay', '10', path]);
   execFileSync('xdotool', ['key', 'Return']);
 }
