@@ -52,14 +52,14 @@ export function createSimulatorCore() {
     MATH_CONSTANTS,
     LOD_DEFAULTS,
 
-    // Backing store of SURFACE × DPR device pixels shown at the logical size; every drawing call
-    // goes through the DPR scale. Resizing resets the context, so the attribute cache goes too.
+    // Backing store of SURFACE × DPR device pixels; every drawing call goes through the DPR
+    // scale. The surface is shown across its frame (the stylesheet's 100 %), which the panel
+    // height makes wider as it draws it smaller, so the fountain spans the panel at every
+    // height. Resizing resets the context, so the attribute cache goes too.
     sizeSurface() {
       if (!simCanvas || !simCtx) return;
       simCanvas.width = Math.round(SURFACE_WIDTH * simDPR);
       simCanvas.height = Math.round(SURFACE_HEIGHT * simDPR);
-      simCanvas.style.width = `${SURFACE_WIDTH}px`;
-      simCanvas.style.height = `${SURFACE_HEIGHT}px`;
       simCtx.setTransform(simDPR, 0, 0, simDPR, 0, 0);
       canvasState.forgetCanvasState();
     },
