@@ -108,7 +108,8 @@ test.describe('edit and marker mode', () => {
 });
 
 test.describe('grid frame grab bar', () => {
-  test.use({ viewport: { width: 1700, height: 1400 } });
+  // Tall enough for a 750 px frame under the full simulator panel.
+  test.use({ viewport: { width: 1700, height: 1500 } });
 
   const frameHeight = (page) => page.locator('#frame').evaluate((frame) => frame.getBoundingClientRect().height);
 
