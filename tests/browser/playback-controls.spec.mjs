@@ -13,6 +13,8 @@ const seek = (page, t) => page.evaluate((time) => seekTo(time), t);
 
 test.describe('skip amounts', () => {
   test('amounts chosen in the menu are stored, written on the buttons, used, and kept after a reload', async ({ page }) => {
+    // Three skips, a reload and a minute of song to decode take a while on a busy machine.
+    test.setTimeout(60000);
     // The menu starts listening for outside clicks a moment after it opens; the test moves
     // that moment on with Playwright's clock rather than waiting for it.
     await page.clock.install();
