@@ -1,8 +1,10 @@
 // `AudioMod`: the song's player, whose current time is the show's only clock, the song decoded
 // whole for the waveform, the two-second preview, and the left-only routing of "FW-" files.
 // A song is loaded into a fresh player; the current one is replaced only once the new song
-// has proved playable, so a refused song leaves the open show and its song as they were.
+// has proved playable, so a refused song leaves the open show and its song as they were. A song
+// the web view's media player refuses but could decode plays from its decoded samples.
 import { useService } from '../../core/services.js';
+import { DecodedPlayer } from './decoded-player.js';
 
 export const DECODE_LIMIT_BYTES = 52428800;
 export const METADATA_WAIT_MS = 3000;
@@ -74,32 +76,52 @@ async function decodeWhole(file) {
   }
 }
 
-// Sends only the left channel, as mono, to the output (the right one of "FW-" files carries
-// timecode). Any failure leaves the player connected as it is.
+const isLeftOnly = (file) => String(file.name).toUpperCase().startsWith(LEFT_ONLY_PREFIX);
+
+// The input of a chain that sends only the left channel, as mono, to the output (the right one
+// of "FW-" files carries timecode).
+function leftOnlyInput() {
+  const ctx = audioContext();
+  const splitter = ctx.createChannelSplitter(2);
+  const mono = ctx.createGain();
+  mono.channelCount = 1;
+  mono.channelCountMode = 'explicit';
+  splitter.connect(mono, 0);
+  mono.connect(ctx.destination);
+  return splitter;
+}
+
+// Routes a media element's sound through the left-only chain. Any failure leaves the player
+// connected as it is.
 function routeLeftOnly(element) {
   try {
-    const ctx = audioContext();
-    const source = ctx.createMediaElementSource(element);
-    const splitter = ctx.createChannelSplitter(2);
-    const mono = ctx.createGain();
-    mono.channelCount = 1;
-    mono.channelCountMode = 'explicit';
-    source.connect(splitter);
-    splitter.connect(mono, 0);
-    mono.connect(ctx.destination);
-    return true;
+    audioContext().createMediaElementSource(element).connect(leftOnlyInput());
   } catch (error) {
     console.warn(`⚠️ left-only routing failed; the song plays in stereo: ${error?.message ?? error}`);
-    return false;
   }
 }
 
+// A player of the decoded song, routed like the media element would be.
+function decodedPlayerOf(file, buffer) {
+  const output = isLeftOnly(file) ? leftOnlyInput() : audioContext().destination;
+  return new DecodedPlayer(audioContext(), buffer, output);
+}
+
+// A song that neither the media player nor the decoded samples can play; its message names the
+// file and the reason, for the user.
+export class UnplayableSongError extends Error {}
+const unplayable = (file, reason) => new UnplayableSongError(`"${file.name}" cannot be played: ${reason || 'its format is not supported'}`);
+
 function releasePlayer() {
   if (player === null) return;
-  player.pause();
   player.onended = null;
-  player.removeAttribute('src');
-  player.load();
+  if (player instanceof DecodedPlayer) {
+    player.release();
+  } else {
+    player.pause();
+    player.removeAttribute('src');
+    player.load();
+  }
   if (playerUrl !== null) URL.revokeObjectURL(playerUrl);
   player = null;
   playerUrl = null;
@@ -122,14 +144,18 @@ async function loadFile(file) {
     const buffer = await decodeWhole(file);
     const durationSec = buffer?.duration ?? element.duration;
     if (!isUsableDuration(durationSec)) throw new Error(NO_LENGTH_MESSAGE);
+    if (element.error !== null && buffer === null) throw unplayable(file, element.error.message);
     stopPreview();
     releasePlayer();
-    player = element;
-    playerUrl = ownsUrl(file) ? url : null;
     decoded = buffer;
     currentFile = file;
-    player.onended = () => useService('playback').onEnded();
-    if (String(file.name).toUpperCase().startsWith(LEFT_ONLY_PREFIX)) routeLeftOnly(player);
+    if (element.error !== null) {
+      discard();
+      usePlayer(decodedPlayerOf(file, buffer), null);
+    } else {
+      usePlayer(element, ownsUrl(file) ? url : null);
+      if (isLeftOnly(file)) routeLeftOnly(element);
+    }
     return { durationSec, decoded: buffer };
   } catch (error) {
     discard();
@@ -137,11 +163,37 @@ async function loadFile(file) {
   }
 }
 
+function usePlayer(next, url) {
+  player = next;
+  playerUrl = url;
+  player.onended = () => useService('playback').onEnded();
+}
+
+// The media element refused the song after it loaded: the decoded song takes over where the
+// element stood; without decoded samples the song cannot be played.
+function fallBackToDecoded(refusal) {
+  if (decoded === null || player instanceof DecodedPlayer) throw unplayable(currentFile, player.error?.message ?? refusal.message);
+  const at = getTime();
+  const rate = getPlaybackRate();
+  console.warn(`⚠️ the media player refused "${currentFile.name}"; it plays from its decoded samples`);
+  releasePlayer();
+  usePlayer(decodedPlayerOf(currentFile, decoded), null);
+  player.playbackRate = rate;
+  player.currentTime = at;
+}
+
 async function play() {
   if (player === null) throw new Error('no song is loaded');
   await resumeContext();
-  if (player.readyState < 3) await waitForEvent(player, ['canplay', 'canplaythrough'], PLAYABLE_WAIT_MS);
-  await player.play();
+  if (player.readyState < 3 && player.error === null) await waitForEvent(player, ['canplay', 'canplaythrough', 'error'], PLAYABLE_WAIT_MS);
+  if (player.error !== null) fallBackToDecoded(player.error);
+  try {
+    await player.play();
+  } catch (error) {
+    if (error?.name !== 'NotSupportedError') throw error;
+    fallBackToDecoded(error);
+    await player.play();
+  }
 }
 
 function pause() {

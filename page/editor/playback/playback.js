@@ -9,7 +9,7 @@ import { postToPage } from '../../core/message-bus.js';
 import { useService } from '../../core/services.js';
 import { runAction } from '../../core/actions.js';
 import { shellClient } from '../../core/shell.js';
-import { AudioMod } from './audio-module.js';
+import { AudioMod, UnplayableSongError } from './audio-module.js';
 import { timeToColumn } from '../timeline/timeline-geometry.js';
 import { drawTicks, followPlayback } from '../timeline/timeline-bands.js';
 import { ScrollSync } from '../timeline/scroll-sync.js';
@@ -274,6 +274,7 @@ export async function startPlayback() {
     await AudioMod.play();
   } catch (error) {
     console.error(`❌ the player refused to start: ${error?.message ?? error}`);
+    if (error instanceof UnplayableSongError) useService('dialog').alert(error.message);
     if (runId === run) {
       stopColumnTimer();
       phase = 'stopped';
