@@ -133,8 +133,9 @@ export function cellObjectOf(cell) {
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 const isIntegerIn = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
-const COLOUR = /^#?[0-9A-Fa-f]{6}$/;
-const isColour = (value) => typeof value === 'string' && COLOUR.test(value);
+// Colours are kept as written: one that is not six hexadecimal digits ("#FFF", "rgb(…)", from
+// older versions or other tools) loads, and command generation passes over it.
+const isColourText = (value) => typeof value === 'string';
 
 // Each member's check: answers true when the value has the right type and range.
 const MEMBER_CHECKS = {
@@ -147,10 +148,10 @@ const MEMBER_CHECKS = {
   waveStartMarker: (v) => typeof v === 'boolean',
   water: (v) => isIntegerIn(v, 0, 5),
   gradientData: (v) => isObject(v) && Number.isInteger(v.startCol) && Number.isInteger(v.count) && v.count >= 0
-    && isColour(v.startColor) && isColour(v.endColor),
+    && isColourText(v.startColor) && isColourText(v.endColor),
   gradientStart: (v) => typeof v === 'boolean',
-  color: isColour,
-  visualColor: isColour,
+  color: isColourText,
+  visualColor: isColourText,
   moduleIndicator: (v) => typeof v === 'string',
   sweepSpeed: (v) => isIntegerIn(v, 0, 7),
   sweepDirection: (v) => v === 'T' || v === 'O',

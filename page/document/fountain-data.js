@@ -317,6 +317,8 @@ function finishLoad() {
   return new Promise((settled) => {
     setTimeout(() => {
       initializeColumn0();
+      // Anything generated meanwhile (the background indexer) saw column 0 without its set-up.
+      invalidateCaches();
       runCellChangeRefreshers({ cells: [], minCol: 0, maxCol: 0, wholeGrid: false });
       renderAtColumn(0);
       settled();

@@ -2,12 +2,14 @@
 // malformed file is refused with the grid left as it was.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { State, CELL_MARK, hasMark, findRowByLabel, ROWS } from '../../page/document/grid-model.js';
+import { State, CELL_MARK, CommandCache, hasMark, findRowByLabel, ROWS } from '../../page/document/grid-model.js';
+import { indexUpTo } from '../../page/document/column-state.js';
 import {
   generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX,
 } from '../../page/document/fountain-data.js';
 import { seen } from './page-services.mjs';
 import { setCurrentAudioFile, getCurrentFileName } from '../../page/document/current-song.js';
+import { generateColumnCommands } from '../../page/document/ctl-generator.js';
 import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction } from './ctl-fixture.mjs';
 
 const reported = seen.alerts;
@@ -194,7 +196,7 @@ test('a malformed file is refused with a clear error and the grid as it was', as
     ['water out of range', fileOf({ Helix: { 5: { water: 99 } } }), 'invalid "water": 99'],
     ['a huge column number', fileOf({ Helix: { 123456789012345678901234567890: { water: 1 } } }), 'invalid column'],
     ['a column that is not a number', fileOf({ Helix: { '-3': { water: 1 } } }), 'invalid column "-3"'],
-    ['a colour that is no colour', fileOf({ 'Back Row': { 5: { color: 'red' } } }), 'invalid "color"'],
+    ['a colour that is no text', fileOf({ 'Back Row': { 5: { color: 7 } } }), 'invalid "color"'],
     ['a DMX value out of range', fileOf({ 'Fireworks Sync': { 5: { fireworksValue: 256 } } }), 'invalid "fireworksValue"'],
     ['markers not a list', fileOf({}, { markers: { time: 1 } }), '"markers" is not a list'],
     ['a marker without time', fileOf({}, { markers: [{ type: 'red' }] }), 'marker 1'],
@@ -235,3 +237,27 @@ async function captureConsoleAsync(kind, lines, body) {
 }
 
 
+
+test('colours other than six hexadecimal digits load and are passed over by command generation', async () => {
+  freshShow();
+  const result = await load(fileOf({
+    'Back Row': { 5: { color: '#FFF' }, 6: { color: 'rgb(255, 0, 0)' }, 7: { color: '#00FF00' } },
+    'Module 1': { 8: { visualColor: 'rgb(1, 2, 3)' } },
+  }));
+  assert.equal(result.ok, true, result.error);
+  assert.equal(cellAt('Back Row', 5).color, '#FFF');
+  assert.equal(cellAt('Module 1', 8).visualColor, 'RGB(1, 2, 3)');
+  const lighting = (col) => generateColumnCommands(col).filter((command) => command.startsWith('057-'));
+  assert.deepEqual([5, 6, 7].map(lighting), [[], [], ['057-00FF00']]);
+});
+
+test('a load ends with column 0 generated from its finished state, even when the indexer ran meanwhile', async () => {
+  freshShow();
+  const result = loadFountainData(fileOf({ Helix: { 3: { water: 2 } } }));
+  indexUpTo(40); // the background indexer between the load and its delayed finishing step
+  await result.settled;
+  const afterLoad = [...generateColumnCommands(0)];
+  CommandCache.invalidateAll();
+  assert.deepEqual(afterLoad, generateColumnCommands(0));
+  assert.ok(afterLoad.length > 2, `the full column 0 block: ${afterLoad.join(' ')}`);
+});
