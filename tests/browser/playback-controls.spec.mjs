@@ -117,13 +117,13 @@ test.describe('categories collapsed for playback', () => {
   test('Shift+Space and the playback view modes collapse and reopen their categories', async ({ page }) => {
     await openPageWithSong(page, 'tone-12.34s.wav');
     const collapsed = () => page.evaluate(async () => {
-      const { categoryHeaders, isCategoryOpen } = await import('./editor/grid-view.js');
+      const { categoryHeaders, isCategoryOpen } = await import('./editor/grid/grid-view.js');
       return ['water', 'lights', 'functions'].filter((category) => !isCategoryOpen(categoryHeaders[category]));
     });
     for (const [key, mode, whilePlaying, afterPause] of cases) {
       await page.evaluate(async (viewMode) => {
-        const { categoryHeaders, toggleCategory } = await import('./editor/grid-view.js');
-        const { setPlaybackViewMode } = await import('./editor/playback-view.js');
+        const { categoryHeaders, toggleCategory } = await import('./editor/grid/grid-view.js');
+        const { setPlaybackViewMode } = await import('./editor/playback/playback-view.js');
         for (const category of ['water', 'lights', 'functions']) toggleCategory(categoryHeaders[category], true);
         setPlaybackViewMode(viewMode);
         seekTo(1);
@@ -291,7 +291,9 @@ test.describe('left-only routing', () => {
           { op: 'connect', from: 'GainNode', to: 'AudioDestinationNode', output: 0 },
         ]
         : [];
-      expect(graph, name).toEqual(expected);
+      // The graph counts, not the order in which its nodes were connected.
+      const sorted = (steps) => steps.map((step) => JSON.stringify(step)).sort();
+      expect(sorted(graph), name).toEqual(sorted(expected));
     }
   });
 });
