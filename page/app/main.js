@@ -28,7 +28,7 @@ import { seekTo, setTimeEditable } from '../editor/playback/transport.js';
 import { renderToColumn } from '../editor/render-to-column.js';
 import { generateEditLighting } from '../document/column-state.js';
 import { ACTION_TABLE } from './action-table.js';
-import { installEmbeddingHandlers } from './embedding-messages.js';
+import { createEmbedderService, installEmbeddingHandlers } from './embedding-messages.js';
 import { startSimulator } from './simulator-start.js';
 import { installColumnRender } from './render-start.js';
 import { installEditor } from './editor-start.js';
@@ -75,6 +75,7 @@ function start() {
   // 2. The message dialog and downloads, which every later room may need while it starts.
   provideService('dialog', { alert: customAlert, confirm: customConfirm, prompt: customPrompt });
   provideService('download', { offer: offerDownload });
+  provideService('embedder', createEmbedderService(window));
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the

@@ -113,6 +113,34 @@ export function installMessageRouting(win = window) {
 }
 
 /**
+ * The origin of the page that frames this one when it is trusted like a sender (the page's own
+ * origin or one in the allow-list); null when the page is not framed or its embedder is not
+ * trusted, so nothing the page sends outward reaches an unknown page.
+ * @param {Window} [win]
+ * @returns {string | null}
+ */
+export function trustedEmbedderOrigin(win = window) {
+  if (win.parent == null || win.parent === win) return null;
+  const origin = normalisedOrigin(win.location.ancestorOrigins?.[0] ?? '');
+  if (origin === null) return null;
+  const trusted = origin === win.location.origin || readAllowedOrigins(storageOf(win)).includes(origin);
+  return trusted ? origin : null;
+}
+
+/**
+ * Posts a record to the trusted page that frames this one; answers whether it was posted.
+ * @param {object} record
+ * @param {Window} [win]
+ * @returns {boolean}
+ */
+export function postToEmbedder(record, win = window) {
+  const origin = trustedEmbedderOrigin(win);
+  if (origin === null) return false;
+  win.parent.postMessage(record, origin);
+  return true;
+}
+
+/**
  * Posts a record on the bus. Headless modules call this too; where there is no page
  * (Node tests) nothing listens unless the test provides a postMessage of its own.
  * @param {{ type: string, [member: string]: any }} message

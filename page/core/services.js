@@ -21,6 +21,7 @@ export const SERVICE_NAMES = Object.freeze({
   showGrid: 'the show grid and its view: rebuild(durationSec)',
   songShow: 'the show of an opened song: open(audioPath)',
   playback: 'the playback run: isRunning(), stopForSeek(), onEnded()',
+  embedder: 'the trusted page that frames this one: isPresent(), saveFile(fileName, content) → Promise of { success, error }',
   WaveAnimationAPI: 'the simulator\'s wave animation: triggerWaveAnimation(config), stopWaveAnimation()',
   markers: 'the marker band: list(), replace(markers), nearestPrevNext(t, direction)',
 });

@@ -128,11 +128,7 @@ export async function saveFountainFile() {
     return false;
   }
   const text = fountainText(generateFountainData());
-  if (!shell) {
-    download(`${name}.fountain`, text);
-    await afterSaved(name, text, null);
-    return true;
-  }
+  if (!shell) return saveWithoutShell(name, text);
   try {
     if (unreadableFountainPath === fountainPath && await fs('exists', { path: fountainPath })) {
       await keepUnreadable(fountainPath);
@@ -145,6 +141,25 @@ export async function saveFountainFile() {
     return false;
   }
   await afterSaved(name, text, recoveryPath);
+  return true;
+}
+
+// Without the shell: the trusted page that frames this one saves the file when there is one,
+// otherwise the show is offered as a download.
+async function saveWithoutShell(name, text) {
+  const fileName = `${name}.fountain`;
+  const embedder = useService('embedder');
+  if (!embedder.isPresent()) {
+    download(fileName, text);
+    await afterSaved(name, text, null);
+    return true;
+  }
+  const { success, error } = await embedder.saveFile(fileName, text);
+  if (!success) {
+    alert(`${MESSAGES.saveErrorPrefix}${error}`);
+    return false;
+  }
+  await afterSaved(name, text, null);
   return true;
 }
 

@@ -72,3 +72,43 @@ for (const [what, parentOrigin, allowList, accepted] of cases) {
     }
   });
 }
+
+test('a trusted embedding page opens and saves through its own messages, and drives the view', async ({ page }) => {
+  const frame = await openFramedPage(page, { parentOrigin: FOREIGN_ORIGIN, allowList: `["${FOREIGN_ORIGIN}"]` });
+  // The embedding page records what the frame sends and answers save requests as saved.
+  await page.evaluate(() => {
+    window.fromFrame = [];
+    window.addEventListener('message', (event) => {
+      window.fromFrame.push({ type: event.data?.type, origin: event.origin, fileName: event.data?.fileName });
+      if (event.data?.type === 'fountain_save_request') {
+        event.source.postMessage({ type: 'fountain_save_result', fileName: event.data.fileName, success: true }, event.origin);
+      }
+    });
+  });
+  const toFrame = (record) => page.evaluate((r) => document.getElementById('app').contentWindow.postMessage(r, '*'), record);
+
+  await toFrame({ type: 'MENU_OPEN' });
+  await expect.poll(() => page.evaluate(() => window.fromFrame)).toEqual([
+    { type: 'fountain_open_request', origin: PAGE_ORIGIN, fileName: undefined },
+  ]);
+
+  const saved = await frame.evaluate(async () => {
+    window.setCurrentAudioFile('Framed Song.mp3');
+    State.hasUnsavedChanges = true;
+    return { saved: await window.saveFountainFile(), unsaved: State.hasUnsavedChanges };
+  });
+  expect(saved).toEqual({ saved: true, unsaved: false });
+  expect(await page.evaluate(() => window.fromFrame.at(-1))).toEqual(
+    { type: 'fountain_save_request', origin: PAGE_ORIGIN, fileName: 'Framed Song.fountain' },
+  );
+
+  await toFrame({ type: 'update_view_state', viewState: { waveform: false } });
+  await expect.poll(() => frame.evaluate(() => getComputedStyle(document.getElementById('wave')).opacity)).toBe('0');
+
+  await frame.evaluate(() => { State.lastEditedColumn = 50; });
+  await toFrame({ type: 'return_to_last_edit' });
+  await expect.poll(() => frame.evaluate(() => {
+    const band = document.getElementById('waveBand');
+    return Math.round(band.scrollLeft - Math.max(0, 140 + 5 * 200 - band.clientWidth / 2));
+  })).toBe(0);
+});

@@ -3,7 +3,8 @@
 import { test, beforeEach, afterEach, mock } from 'node:test';
 import assert from 'node:assert/strict';
 import { State } from '../../page/document/grid-model.js';
-import { seen, resetSeen } from './page-services.mjs';
+import { seen, resetSeen, installPageServices } from './page-services.mjs';
+import { provideService } from '../../page/core/services.js';
 import { setCurrentAudioFile, fountainPathFor, currentSong } from '../../page/document/current-song.js';
 import {
   saveFountainFile, openSongShow, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile, exportAllFountainFiles,
@@ -296,4 +297,34 @@ test('importing into a full settings store reports what was not stored, and take
   assert.equal(alerts.at(-1), 'Successfully imported:\n1 sequence(s)\n0 setting(s)\n\n'
     + '2 item(s) could not be stored: QuotaExceededError: the quota has been exceeded');
   assert.equal(storage.getItem('embeddingAllowedOrigins'), null, 'not a setting a backup carries');
+});
+
+test('in a trusted frame the embedding page saves the show; a refusal or no answer leaves it unsaved', async () => {
+  withoutShell();
+  setCurrentAudioFile('My Song.mp3');
+  const requests = [];
+  const answers = [{ success: true, error: null }, { success: false, error: 'disk full' }];
+  const restore = provideService('embedder', {
+    isPresent: () => true,
+    saveFile: async (fileName, content) => {
+      requests.push({ fileName, content });
+      return answers.shift();
+    },
+  });
+  try {
+    State.hasUnsavedChanges = true;
+    assert.equal(await saveFountainFile(), true);
+    assert.equal(State.hasUnsavedChanges, false);
+    assert.equal(requests[0].fileName, 'My Song.fountain');
+    assert.match(requests[0].content, /^\{\n {2}"version"/);
+    assert.deepEqual(downloads, [], 'no download in a frame');
+
+    State.hasUnsavedChanges = true;
+    assert.equal(await saveFountainFile(), false);
+    assert.equal(State.hasUnsavedChanges, true);
+    assert.deepEqual(alerts, ['Error saving file: disk full']);
+  } finally {
+    restore();
+    installPageServices();
+  }
 });

@@ -45,6 +45,7 @@ export function installPageServices() {
   provideService('download', { offer: (fileName, text) => seen.downloads.push({ fileName, text }) });
   provideService('statusBar', { flash: (text, ms) => seen.flashes.push([text, ms]) });
   provideService('undoDialog', { open: () => {} });
+  provideService('embedder', { isPresent: () => false, saveFile: async () => ({ success: false, error: 'not framed' }) });
 }
 
 installPageServices();

@@ -10,7 +10,7 @@ import { useService } from '../../core/services.js';
 import { runAction } from '../../core/actions.js';
 import { shellClient } from '../../core/shell.js';
 import { AudioMod, UnplayableSongError } from './audio-module.js';
-import { timeToColumn } from '../timeline/timeline-geometry.js';
+import { WF_OFFSET, timeToColumn, timeToX } from '../timeline/timeline-geometry.js';
 import { drawTicks, followPlayback } from '../timeline/timeline-bands.js';
 import { ScrollSync } from '../timeline/scroll-sync.js';
 import { categoriesCollapsedForPlayback } from './playback-view.js';
@@ -361,6 +361,26 @@ export function onEnded() {
   postToPage({ type: 'stop_playback', source: 'audio', target: 'water', timestamp: Date.now() });
   AudioMod.setTime(0);
   startPlayback();
+}
+
+// Back to the last edited column (an embedding page asks for it): the playback wave ends, the
+// playhead goes there without centring, the waveform band puts the column in the middle of its
+// width, and the simulator is rendered there.
+export function returnToLastEdit() {
+  clearPlaybackWave();
+  const column = State.lastEditedColumn;
+  if (typeof column !== 'number' || !Number.isFinite(column)) {
+    console.warn('⚠️ There is no last edited column to return to');
+    return;
+  }
+  const t = columnTime(column);
+  seekTo(t, false);
+  const wave = element('waveBand');
+  if (wave) {
+    wave.scrollLeft = Math.max(0, WF_OFFSET + timeToX(t) - wave.clientWidth / 2);
+    ScrollSync.from(wave);
+  }
+  renderAtColumn(column);
 }
 
 // Tests and measurements: the column the timer handled last, and whether the map is in use.
