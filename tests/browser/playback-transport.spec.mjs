@@ -82,7 +82,8 @@ test.describe('seeking', () => {
     await openPageWithSong(page, 'tone-12.34s.wav');
     const label = page.locator('#timeLabel');
     const typeTime = async (text) => {
-      await label.click();
+      await label.dblclick();
+      await expect(label).toBeFocused();
       await label.evaluate((element, value) => { element.textContent = value; }, text);
       await label.press('Enter');
       return playerTime(page);
@@ -105,6 +106,25 @@ test.describe('seeking', () => {
     await page.keyboard.press('ArrowLeft');
     expect(await playerTime(page)).toBe(0);
     expect(await label.textContent()).toBe('0:00.0');
+  });
+});
+
+test.describe('the time display', () => {
+  test('a click plays or pauses; a double-click opens it for typing where the song stood', async ({ page }) => {
+    await openPageWithSong(page, 'tone-12.34s.wav');
+    await page.evaluate(() => seekTo(4));
+    const label = page.locator('#timeLabel');
+    const playing = () => page.evaluate(() => State.isPlaying);
+    await label.click();
+    await expect.poll(playing).toBe(true);
+    await label.click();
+    await expect.poll(playing).toBe(false);
+    await page.evaluate(() => seekTo(4));
+    await label.dblclick();
+    await expect(label).toBeFocused();
+    expect(await label.evaluate((element) => element.isContentEditable)).toBe(true);
+    expect(await page.evaluate(() => ({ playing: State.isPlaying, paused: AudioMod.getAudioElement().paused, t: AudioMod.getTime() })))
+      .toEqual({ playing: false, paused: true, t: 4 });
   });
 });
 

@@ -182,10 +182,16 @@ function fallBackToDecoded(refusal) {
   player.currentTime = at;
 }
 
+// Counts play and pause requests: a pause that comes while a start still waits for the audio
+// context or the song's data cancels that start.
+let playRequests = 0;
+
 async function play() {
   if (player === null) throw new Error('no song is loaded');
+  const request = ++playRequests;
   await resumeContext();
   if (player.readyState < 3 && player.error === null) await waitForEvent(player, ['canplay', 'canplaythrough', 'error'], PLAYABLE_WAIT_MS);
+  if (request !== playRequests) return;
   if (player.error !== null) fallBackToDecoded(player.error);
   try {
     await player.play();
@@ -197,6 +203,7 @@ async function play() {
 }
 
 function pause() {
+  playRequests += 1;
   player?.pause();
 }
 

@@ -7,8 +7,8 @@ import { WF_OFFSET, clamp, timeToX } from '../timeline/timeline-geometry.js';
 import { setPlayheadsX, showTimeAfterBandClick } from '../timeline/timeline-bands.js';
 import { writeSetting } from '../../core/settings.js';
 import { SKIP_AMOUNT_KEYS, SKIP_CHOICES, bandPointerTime, skipLabel } from './seek-times.js';
-import { seekTo, seekToTypedTime, showTime, songDuration } from './transport.js';
-import { isPlaybackRunning, togglePlay } from './playback.js';
+import { seekTo, seekToTypedTime, setTimeEditable, showTime, songDuration } from './transport.js';
+import { isPlaybackRunning, stopForSeek, togglePlay } from './playback.js';
 import { isLoopDragging } from './loop-regions-view.js';
 
 const element = (id) => document.getElementById(id);
@@ -42,10 +42,27 @@ function wireTimeDisplay() {
     showTime(AudioMod.getTime());
   });
   label.addEventListener('blur', () => showTime(AudioMod.getTime()));
-  // While playing (or before a song) a click plays or pauses; while stopped with a song the
-  // click places the caret so that a time can be typed.
-  label.addEventListener('click', () => {
-    if (isPlaybackRunning() || !AudioMod.hasSong()) togglePlay();
+  // A click plays or pauses; a double-click opens the time for typing. The double-click's first
+  // click has already toggled playback, so a start it made is taken back, to the same time.
+  let beforeClick = null;
+  label.addEventListener('click', (event) => {
+    if (event.detail > 1) return;
+    beforeClick = { wasPlaying: isPlaybackRunning(), time: AudioMod.getTime() };
+    togglePlay();
+  });
+  label.addEventListener('dblclick', () => {
+    if (!AudioMod.hasSong()) return;
+    if (beforeClick !== null && !beforeClick.wasPlaying && isPlaybackRunning()) {
+      stopForSeek();
+      AudioMod.setTime(beforeClick.time);
+    } else if (isPlaybackRunning()) {
+      togglePlay();
+    }
+    beforeClick = null;
+    setTimeEditable(true);
+    showTime(AudioMod.getTime());
+    label.focus();
+    window.getSelection()?.selectAllChildren(label);
   });
 }
 
