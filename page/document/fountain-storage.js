@@ -188,24 +188,39 @@ export async function openSongShow(audioPath) {
   } catch (error) {
     return refuseUnreadable(fountainPath, errorText(error));
   }
-  let document;
-  try {
-    document = JSON.parse(text);
-  } catch (error) {
-    return refuseUnreadable(fountainPath, errorText(error));
-  }
-  const result = loadFountainData(document);
-  if (!result.ok) unreadableFountainPath = fountainPath;
-  await result.settled;
-  return { loaded: result.ok, error: result.error };
+  const opened = await loadShowText(text);
+  if (!opened.loaded) unreadableFountainPath = fountainPath;
+  return opened;
 }
 
 function refuseUnreadable(fountainPath, reason) {
   unreadableFountainPath = fountainPath;
+  return reportUnreadable(reason);
+}
+
+function reportUnreadable(reason) {
   const error = `${LOAD_ERROR_PREFIX}${reason}`;
   console.error(`❌ ${error}`);
   alert(error);
   return { loaded: false, error };
+}
+
+/**
+ * Loads a show from a fountain file's text, with the checks of every load: text that is not
+ * JSON, or a document that fails its check, is reported and leaves the grid as it was.
+ * @param {string} text
+ * @returns {Promise<{ loaded: boolean, error?: string | null }>}
+ */
+export async function loadShowText(text) {
+  let document;
+  try {
+    document = JSON.parse(text);
+  } catch (error) {
+    return reportUnreadable(errorText(error));
+  }
+  const result = loadFountainData(document);
+  await result.settled;
+  return { loaded: result.ok, error: result.error };
 }
 
 // ---- recovery ------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // loaded (or refused with the grid kept), Ctrl+S offers the show as a download, and the
 // click-debug display follows the rendered column.
 import { test, expect } from '@playwright/test';
+import { readFileSync } from 'node:fs';
+import { audioFixture } from './audio-fixtures.mjs';
 
 async function open(page) {
   await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
@@ -78,4 +80,32 @@ test.describe('fountain file in the browser', () => {
     await page.evaluate(() => window.postMessage({ type: 'HIDE_DEBUG' }, '*'));
     await expect(panel).toBeHidden();
   });
+
+  test('a song chosen with its fountain file opens with its show; a show alone or of another song does not', async ({ page }) => {
+    await open(page);
+    const song = { name: 'Beach.wav', mimeType: 'audio/wav', buffer: readFileSync(audioFixture('tone-12.34s.wav')) };
+    const show = (name, document) => ({ name, mimeType: 'application/json', buffer: Buffer.from(JSON.stringify(document)) });
+    const choose = (files) => page.setInputFiles('#fileInput', files);
+    const nextMessage = async () => {
+      await page.locator('#messageModal').waitFor({ state: 'visible' });
+      return dismissMessage(page);
+    };
+
+    await choose([show('Beach.fountain', { grid: { Helix: { 12: { water: 4 } } } }), song]);
+    await expect.poll(() => helixLevel(page, 12)).toBe(4);
+    expect(await page.evaluate(() => ({ song: window.getCurrentFileName(), unsaved: window.State.hasUnsavedChanges })))
+      .toEqual({ song: 'Beach', unsaved: false });
+
+    await choose([show('Beach.fountain', { grid: {} })]);
+    expect(await nextMessage()).toBe('Please select an audio file');
+    expect(await helixLevel(page, 12)).toBe(4);
+
+    await choose([song, show('Other.fountain', { grid: { Helix: { 20: { water: 2 } } } })]);
+    expect(await nextMessage()).toBe('Audio file loaded: Beach.wav');
+    expect(await helixLevel(page, 20)).toBe(null);
+
+    await choose([song, { name: 'Beach.fountain', mimeType: 'application/json', buffer: Buffer.from('{"grid": ') }]);
+    expect(await nextMessage()).toMatch(/^Error loading fountain file: /);
+  });
 });
+

@@ -4,7 +4,8 @@
 // beside it loaded (by the fountain file module). A song that cannot be played is refused with the show left as it was, and
 // unsaved changes are never dropped without asking.
 import { State } from '../../document/state.js';
-import { setCurrentAudioFile, fileNameOf } from '../../document/current-song.js';
+import { setCurrentAudioFile, fileNameOf, withoutLastExtension, FOUNTAIN_EXTENSION } from '../../document/current-song.js';
+import { loadShowText } from '../../document/fountain-storage.js';
 import { postToPage } from '../../core/message-bus.js';
 import { useService } from '../../core/services.js';
 import { shellClient } from '../../core/shell.js';
@@ -24,6 +25,12 @@ const AUDIO_NAME = new RegExp(`\\.(${AUDIO_EXTENSIONS.join('|')})$`, 'i');
 // The first chosen file that is a song: an audio type, or a name with an audio extension.
 export function pickSong(files) {
   return files.find((file) => String(file?.type ?? '').startsWith('audio/') || AUDIO_NAME.test(String(file?.name ?? ''))) ?? null;
+}
+
+// The chosen fountain file named after the song ("Song.mp3" → "Song.fountain"), or null.
+export function pickShowOf(song, files) {
+  const wanted = `${withoutLastExtension(String(song.name))}${FOUNTAIN_EXTENSION}`;
+  return files.find((file) => String(file?.name ?? '') === wanted) ?? null;
 }
 
 // The song is loaded and the show rebuilt for it.
@@ -47,7 +54,8 @@ async function loadSong(file) {
 // The chosen files, from the page's chooser or the native dialog (with the chosen path).
 export async function openFiles(files, chosenPath = null) {
   const dialog = useService('dialog');
-  const song = pickSong(Array.from(files ?? []));
+  const chosen = Array.from(files ?? []);
+  const song = pickSong(chosen);
   if (song === null) {
     dialog.alert(NOT_AUDIO_MESSAGE);
     return false;
@@ -63,7 +71,9 @@ export async function openFiles(files, chosenPath = null) {
       await useService('songShow').open(chosenPath);
     } else {
       setCurrentAudioFile(song);
-      dialog.alert(`Audio file loaded: ${song.name}`);
+      const show = pickShowOf(song, chosen);
+      if (show === null) dialog.alert(`Audio file loaded: ${song.name}`);
+      else await loadShowText(await show.text());
     }
     return true;
   } catch (error) {
