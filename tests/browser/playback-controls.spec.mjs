@@ -153,6 +153,7 @@ test.describe('Light Helper', () => {
     const isActive = () => page.evaluate(() => State.lightHelperActive);
     const renders = () => page.evaluate(() => window.renders);
     const rendered = async () => (await renders()).map(({ column, duringWavePreview }) => [column, duringWavePreview]);
+    await expect(trigger).toHaveText('💡 Light Helper');
 
     await toggle();
     await expect(trigger).toHaveText('💡 Light Helper ✓');
