@@ -50,9 +50,8 @@ export const COLOUR_MIGRATION = Object.freeze({
  * @returns {string}
  */
 export function migrateColour(colour) {
-  const digits = colour.startsWith('#') ? colour.slice(1) : colour;
-  const replacement = COLOUR_MIGRATION[digits.toUpperCase()];
-  return replacement === undefined ? colour : `#${replacement}`;
+  const digits = (colour.startsWith('#') ? colour.slice(1) : colour).toUpperCase();
+  return Object.hasOwn(COLOUR_MIGRATION, digits) ? `#${COLOUR_MIGRATION[digits]}` : colour;
 }
 
 // A CTL command as an imported wave step may hold it: three digits, a hyphen, three or more
@@ -161,15 +160,18 @@ const MEMBER_CHECKS = {
 };
 
 /**
- * Why a cell object cannot be loaded, or null when it can. Unknown members are ignored.
+ * Why a cell object cannot be loaded, or null when it can. Unknown members are ignored, also
+ * those named like the methods every object inherits ("valueOf", "__proto__" …): a member's
+ * check is looked up among the table's own entries only.
  * @param {any} object
  * @returns {string | null}
  */
 export function cellObjectProblem(object) {
   if (!isObject(object)) return 'is not an object';
   for (const member in object) {
-    const check = MEMBER_CHECKS[member];
-    if (check !== undefined && !check(object[member])) return `has an invalid "${member}": ${JSON.stringify(object[member])}`;
+    if (Object.hasOwn(MEMBER_CHECKS, member) && !MEMBER_CHECKS[member](object[member])) {
+      return `has an invalid "${member}": ${JSON.stringify(object[member])}`;
+    }
   }
   return null;
 }

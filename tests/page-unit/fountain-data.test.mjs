@@ -261,3 +261,17 @@ test('a load ends with column 0 generated from its finished state, even when the
   assert.deepEqual(afterLoad, generateColumnCommands(0));
   assert.ok(afterLoad.length > 2, `the full column 0 block: ${afterLoad.join(' ')}`);
 });
+
+test('unknown members and rows named like built-in object methods are ignored like any other unknown name', async () => {
+  const names = ['valueOf', 'hasOwnProperty', '__proto__', 'constructor', 'toString', 'isPrototypeOf', 'propertyIsEnumerable',
+    '__defineGetter__', '__lookupGetter__', 'toLocaleString'];
+  for (const name of names) {
+    freshShow();
+    // Parsed from text, as a file is: "__proto__" is then an own member, not the prototype.
+    const document = JSON.parse(`{"audioFile":"Song","grid":{"Helix":{"5":{"water":1,"${name}":2}},"${name}":{"3":{"water":2}}}}`);
+    const result = await captureConsoleAsync('warn', [], () => load(document));
+    assert.equal(result.error, null, name);
+    assert.equal(cellAt('Helix', 5).water, 1, name);
+    assert.deepEqual(reported, [], name);
+  }
+});
