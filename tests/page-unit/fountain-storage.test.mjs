@@ -11,6 +11,7 @@ import {
   importAllFountainFiles, MESSAGES,
 } from '../../page/document/fountain-storage.js';
 import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
+import { fakeStorage } from './fake-storage.mjs';
 
 // A file system in memory behind the shell's fs operations; `failWrites` makes writes fail with
 // that text, as the shell reports it.
@@ -45,18 +46,6 @@ function fakeShell() {
     },
   };
   return shell;
-}
-
-function fakeStorage(entries = {}) {
-  const map = new Map(Object.entries(entries));
-  return {
-    map,
-    get length() { return map.size; },
-    key: (i) => [...map.keys()][i] ?? null,
-    getItem: (key) => (map.has(key) ? map.get(key) : null),
-    setItem: (key, value) => map.set(key, String(value)),
-    removeItem: (key) => map.delete(key),
-  };
 }
 
 let shell;

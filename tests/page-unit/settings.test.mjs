@@ -4,18 +4,7 @@ import assert from 'node:assert/strict';
 import {
   readSetting, writeSetting, readStoredText, writeStoredText, removeStoredText, storedKeys,
 } from '../../page/core/settings.js';
-
-function storeWith(entries = {}) {
-  const map = new Map(Object.entries(entries));
-  return {
-    map,
-    get length() { return map.size; },
-    key: (i) => [...map.keys()][i] ?? null,
-    getItem: (key) => (map.has(key) ? map.get(key) : null),
-    setItem: (key, value) => map.set(key, String(value)),
-    removeItem: (key) => map.delete(key),
-  };
-}
+import { fakeStorage } from './fake-storage.mjs';
 
 afterEach(() => {
   delete globalThis.localStorage;
@@ -40,14 +29,14 @@ test('settings read as their type, with the fallback for absent, malformed or in
     ['embeddingAllowedOrigins', '"https://a.example"', []],
   ];
   for (const [key, text, value] of cases) {
-    globalThis.localStorage = storeWith(text === null ? {} : { [key]: text });
+    globalThis.localStorage = fakeStorage(text === null ? {} : { [key]: text });
     assert.deepEqual(readSetting(key), value, `${key} = ${text}`);
   }
   assert.throws(() => readSetting('noSuchSetting'), /Unknown setting "noSuchSetting"/);
 });
 
 test('writes keep the type: JSON settings as JSON, the others as text', () => {
-  const store = storeWith();
+  const store = fakeStorage();
   globalThis.localStorage = store;
   assert.equal(writeSetting('markerMode', true), true);
   assert.equal(writeSetting('zarn_water_palette_position', { x: 1, y: 2 }), true);
@@ -70,7 +59,7 @@ test('a blocked, throwing or full store gives fallbacks and failed writes, never
     };
   };
   const full = () => {
-    globalThis.localStorage = { ...storeWith({ jumpFwdSec: '20' }), setItem() { throw new Error('QuotaExceededError'); } };
+    globalThis.localStorage = { ...fakeStorage({ jumpFwdSec: '20' }), setItem() { throw new Error('QuotaExceededError'); } };
   };
   for (const [what, install, keptValue] of [['blocked', blocked, 10], ['throwing', throwing, 10], ['full', full, 20]]) {
     install();
