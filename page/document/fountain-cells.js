@@ -22,6 +22,10 @@ const DISTANCE_ROW = findRowByLabel('Distance');
  *   sweepDistance?: string, reset?: boolean, fireworksValue?: number,
  * }} CellObject
  */
+/**
+ * A cell object as it is applied: checked, colours migrated, the wave configuration as JSON text.
+ * @typedef {Omit<CellObject, 'waveConfig'> & { waveConfig?: string }} LoadableCellObject
+ */
 
 // How marks look when a file restores them.
 export const MARK_LOOK = Object.freeze({
@@ -159,21 +163,87 @@ const MEMBER_CHECKS = {
   fireworksValue: (v) => isIntegerIn(v, 0, 255),
 };
 
+// A wave configuration is a small record: two actions of a few members each. These bounds
+// refuse anything else before it is stored on a record, where the undo history, the command
+// generation and every later save walk it.
+export const WAVE_CONFIG_MAX_DEPTH = 8;
+export const WAVE_CONFIG_MAX_CHARS = 16_384;
+const SHOWN_CHARS = 40;
+
 /**
- * Why a cell object cannot be loaded, or null when it can. Unknown members are ignored, also
- * those named like the methods every object inherits ("valueOf", "__proto__" …): a member's
- * check is looked up among the table's own entries only.
- * @param {any} object
- * @returns {string | null}
+ * A value from a file as a message shows it: text and numbers as written (long text cut short),
+ * objects and lists by their kind only, so that no value can make the message huge.
+ * @param {unknown} value
+ * @returns {string}
  */
-export function cellObjectProblem(object) {
-  if (!isObject(object)) return 'is not an object';
+export function shownValue(value) {
+  if (typeof value === 'string') return JSON.stringify(value.length > SHOWN_CHARS ? `${value.slice(0, SHOWN_CHARS)}…` : value);
+  if (value === null || typeof value !== 'object') return String(value);
+  return Array.isArray(value) ? 'a list' : 'an object';
+}
+
+// Whether a value nests objects and lists at most `levels` deep. The walk goes no deeper than
+// that, so it cannot exhaust the stack, and it refuses a value that refers to itself.
+function nestsWithin(value, levels) {
+  if (value === null || typeof value !== 'object') return true;
+  if (levels === 0) return false;
+  for (const member of Object.values(value)) {
+    if (!nestsWithin(member, levels - 1)) return false;
+  }
+  return true;
+}
+
+// The wave configuration as the JSON text a record keeps, or why it cannot be kept.
+function waveConfigText(config) {
+  if (!nestsWithin(config, WAVE_CONFIG_MAX_DEPTH)) return { problem: `nested deeper than ${WAVE_CONFIG_MAX_DEPTH} levels` };
+  let text;
+  try {
+    text = JSON.stringify(config);
+  } catch {
+    return { problem: 'that cannot be written as JSON' };
+  }
+  if (text.length > WAVE_CONFIG_MAX_CHARS) return { problem: `longer than ${WAVE_CONFIG_MAX_CHARS} characters` };
+  return { text };
+}
+
+/**
+ * A cell object in the form it is applied in, or why it cannot be loaded: colours migrated,
+ * the wave configuration already serialised as a record keeps it (within depth and size
+ * limits), the gradient record with its four members only. Everything that could fail happens
+ * here, so applying the result cannot fail half-way. Unknown members are ignored, also those
+ * named like the methods every object inherits ("valueOf", "__proto__" …): a member's check is
+ * looked up among the table's own entries only.
+ * @param {any} object
+ * @returns {{ loadable: LoadableCellObject, problem?: undefined } | { problem: string, loadable?: undefined }}
+ */
+export function loadableCellObject(object) {
+  if (!isObject(object)) return { problem: 'is not an object' };
   for (const member in object) {
     if (Object.hasOwn(MEMBER_CHECKS, member) && !MEMBER_CHECKS[member](object[member])) {
-      return `has an invalid "${member}": ${JSON.stringify(object[member])}`;
+      return { problem: `has an invalid "${member}": ${shownValue(object[member])}` };
     }
   }
-  return null;
+  let copy = object;
+  const replace = (member, value) => {
+    if (copy === object) copy = { ...object };
+    copy[member] = value;
+  };
+  for (const member of ['color', 'visualColor']) {
+    if (object[member] !== undefined) {
+      const migrated = migrateColour(object[member]);
+      if (migrated !== object[member]) replace(member, migrated);
+    }
+  }
+  if (object.gradientData !== undefined) {
+    const { startCol, count, startColor, endColor } = object.gradientData;
+    replace('gradientData', { startCol, count, startColor: migrateColour(startColor), endColor: migrateColour(endColor) });
+  }
+  if (object.waveConfig !== undefined) {
+    const { text, problem } = waveConfigText(object.waveConfig);
+    if (problem !== undefined) return { problem: `has a "waveConfig" ${problem}` };
+    replace('waveConfig', text);
+  }
+  return { loadable: copy };
 }
 
 // ---- applying ------------------------------------------------------------------------------
@@ -200,10 +270,10 @@ function checkedStepCommands(text, where, warn) {
 }
 
 /**
- * Applies a checked cell object (colours already migrated) to an empty record, in the load
- * order. Gradient spans are marked by the caller, which sees the whole row.
+ * Applies a loadable cell object to an empty record, in the load order. Gradient spans are
+ * marked by the caller, which sees the whole row.
  * @param {Cell} cell
- * @param {CellObject} object
+ * @param {LoadableCellObject} object
  * @param {{ warn?: (message: string) => void }} [options]
  */
 export function applyCellObject(cell, object, { warn = console.warn } = {}) {
@@ -232,7 +302,7 @@ export function applyCellObject(cell, object, { warn = console.warn } = {}) {
     if (object.waveCtl !== undefined) cell.waveCtl = checkedStepCommands(object.waveCtl, `column ${cell.col}`, warn);
   }
   if (object.waveConfig !== undefined) {
-    cell.waveConfig = JSON.stringify(object.waveConfig);
+    cell.waveConfig = object.waveConfig;
     if (object.waveStart !== undefined) cell.waveStart = object.waveStart;
     if (object.waveEnd !== undefined) cell.waveEnd = object.waveEnd;
     cell.textColor = WAVE_TEXT_COLOUR;
@@ -264,32 +334,4 @@ function setSweepCell(cell, field, value, name) {
   cell.text = value;
   cell.title = name;
   addMark(cell, CELL_MARK.WATER_FILLED);
-}
-
-/**
- * The migrated copy of a cell object's colours (the object itself is left as read).
- * @param {CellObject} object
- * @returns {CellObject}
- */
-export function migratedCellObject(object) {
-  let copy = object;
-  const replace = (member, value) => {
-    if (copy === object) copy = { ...object };
-    copy[member] = value;
-  };
-  for (const member of ['color', 'visualColor']) {
-    if (object[member] !== undefined) {
-      const migrated = migrateColour(object[member]);
-      if (migrated !== object[member]) replace(member, migrated);
-    }
-  }
-  const gradient = object.gradientData;
-  if (gradient !== undefined) {
-    const startColor = migrateColour(gradient.startColor);
-    const endColor = migrateColour(gradient.endColor);
-    if (startColor !== gradient.startColor || endColor !== gradient.endColor) {
-      replace('gradientData', { ...gradient, startColor, endColor });
-    }
-  }
-  return copy;
 }

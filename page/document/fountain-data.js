@@ -1,10 +1,11 @@
 // The fountain file's document: generating it from the grid, and loading one into the grid.
-// A document is checked completely before anything is cleared, so a malformed file is refused
-// with the grid as it was; loading is one pass over the file and one over the grid.
+// A document is checked and the show it holds built aside before the open show is touched, so
+// a file that fails anywhere is refused with the show, its undo history and its unsaved state
+// as they were; loading is one pass over the file and one over the grid.
 // Pure: no DOM, importable in Node. The message dialog, the tick band, the row-name marks and
 // the marker band are services of the page.
 import { ROWS, findRowByLabel, WATER_HEADER_LABEL, SWEEP_CONTROLS } from './grid-rows.js';
-import { CELL_MARK, addMark, createCell, createWaterCell, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, createCell, createWaterCell } from './cell-record.js';
 import { State } from './state.js';
 import { initializeColumn0 } from './grid.js';
 import { invalidateCaches } from './command-cache.js';
@@ -12,7 +13,7 @@ import { beginFountainLoad, endFountainLoad } from './cell-edit.js';
 import { runCellChangeRefreshers, renderAtColumn } from './edit-effects.js';
 import { BLACK_HEX, SPEED_NAMES } from './ctl-code-tables.js';
 import {
-  applyCellObject, cellObjectOf, cellObjectProblem, holdsContent, migratedCellObject, DIRECTION_NAMES, DISTANCE_NAMES,
+  applyCellObject, cellObjectOf, holdsContent, loadableCellObject, shownValue, DIRECTION_NAMES, DISTANCE_NAMES,
 } from './fountain-cells.js';
 import { getCurrentFileName, setSongName } from './current-song.js';
 import { getAppVersion } from '../core/app-version.js';
@@ -33,6 +34,13 @@ const GROUPS_WITH_UNDERLINE = ['Spout/Helix', 'Dove'];
  *   markers: { time: number, type: string }[], notes: Record<string, string>,
  *   settings: { totalCols: number, durationSec: number },
  * }} FountainDocument
+ */
+
+/**
+ * @typedef {import('./fountain-cells.js').LoadableCellObject} LoadableCellObject
+ * @typedef {import('./cell-record.js').Cell} Cell
+ * @typedef {{ audioFile: string | null, rows: [number, [number, LoadableCellObject][]][], notes: [number, string][],
+ *   markers: { time: number, type: string }[], skippedLabels: string[] }} CheckedDocument
  */
 
 const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
@@ -112,14 +120,15 @@ const COLUMN_KEY = /^(0|[1-9]\d*)$/;
 class FileProblem extends Error {}
 
 function checkedRow(label, members, columnCount) {
-  if (!isObject(members)) throw new FileProblem(`row "${label}" is not an object`);
+  const row = `row ${shownValue(label)}`;
+  if (!isObject(members)) throw new FileProblem(`${row} is not an object`);
   const cells = [];
   for (const key in members) {
     const col = Number(key);
-    if (!COLUMN_KEY.test(key) || !Number.isSafeInteger(col)) throw new FileProblem(`row "${label}" has an invalid column "${key}"`);
-    const problem = cellObjectProblem(members[key]);
-    if (problem !== null) throw new FileProblem(`row "${label}" column ${key} ${problem}`);
-    if (col < columnCount) cells.push([col, migratedCellObject(members[key])]);
+    if (!COLUMN_KEY.test(key) || !Number.isSafeInteger(col)) throw new FileProblem(`${row} has an invalid column ${shownValue(key)}`);
+    const { loadable, problem } = loadableCellObject(members[key]);
+    if (problem !== undefined) throw new FileProblem(`${row} column ${key} ${problem}`);
+    if (col < columnCount) cells.push([col, loadable]);
   }
   return cells;
 }
@@ -145,21 +154,20 @@ function checkedNotes(notes) {
   if (notes === undefined || notes === null) return [];
   if (!isObject(notes)) throw new FileProblem('"notes" is not an object');
   return Object.keys(notes).map((key) => {
-    if (!COLUMN_KEY.test(key) || !Number.isSafeInteger(Number(key))) throw new FileProblem(`note column "${key}" is invalid`);
+    if (!COLUMN_KEY.test(key) || !Number.isSafeInteger(Number(key))) throw new FileProblem(`note column ${shownValue(key)} is invalid`);
     if (typeof notes[key] !== 'string') throw new FileProblem(`note at column ${key} is not text`);
     return [Number(key), notes[key]];
   });
 }
 
 /**
- * The checked content of a document: { audioFile, rows: [[rowIndex, [[col, cellObject] …]] …],
- * notes, markers, skippedLabels }. Throws an Error naming the first problem. Unknown row labels
- * and columns beyond the grid are left out; `history`, `version`, `timestamp`, `settings` are
- * not looked at.
+ * The checked content of a document: { audioFile, rows: [[rowIndex, [[col, loadable cell
+ * object] …]] …], notes, markers, skippedLabels }. Throws an Error naming the first problem.
+ * Unknown row labels and columns beyond the grid are left out; `history`, `version`,
+ * `timestamp`, `settings` are not looked at.
  * @param {any} document
  * @param {number} [columnCount]
- * @returns {{ audioFile: string | null, rows: [number, [number, object][]][], notes: [number, string][],
- *   markers: { time: number, type: string }[], skippedLabels: string[] }}
+ * @returns {CheckedDocument}
  */
 export function checkFountainData(document, columnCount = State.gridEls[0]?.length ?? 0) {
   if (document === null || document === undefined) throw new Error(NULL_DOCUMENT_MESSAGE);
@@ -188,54 +196,57 @@ export function checkFountainData(document, columnCount = State.gridEls[0]?.leng
 
 // ---- loading -------------------------------------------------------------------------------
 
-// Every record with content is replaced by a fresh empty one: quicker than deleting its fields
-// one by one, and the new records keep the compact shape of a freshly built grid.
-function clearGrid() {
-  for (const row of ROWS) {
-    const cells = State.gridEls[row.index] ?? [];
-    const fresh = row.waterCell ? createWaterCell : createCell;
-    for (let col = 0; col < cells.length; col += 1) {
-      if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
-    }
-  }
-  markerList().replace([]);
-  useService('rowNameMarks').clear();
+// The loaded show is built aside: per row, a list of the records that hold content afterwards
+// (absent where a cell stays empty); the open show is not touched until it is complete.
+function newContent(columnCount) {
+  /** @type {Cell[][]} */
+  const rows = new Array(ROWS.length);
+  return {
+    rows,
+    columnCount,
+    /** @type {(rowIndex: number, col: number) => Cell | undefined} */
+    get: (rowIndex, col) => rows[rowIndex]?.[col],
+    /**
+     * The record being built at a cell, an empty one the first time.
+     * @param {number} rowIndex
+     * @param {number} col
+     * @returns {Cell}
+     */
+    at(rowIndex, col) {
+      const row = rows[rowIndex] ?? (rows[rowIndex] = new Array(columnCount));
+      return row[col] ?? (row[col] = ROWS[rowIndex].waterCell ? createWaterCell(rowIndex, col) : createCell(rowIndex, col));
+    },
+  };
 }
 
 // Marks the span of every gradient of a row: start, middle …, end. A later gradient start ends
 // the span of the one before, so each cell is marked at most once.
-function markGradientSpans(cells, starts) {
+function markGradientSpans(content, rowIndex, starts) {
   starts.sort((a, b) => a - b);
   for (let i = 0; i < starts.length; i += 1) {
     const col = starts[i];
-    const { count } = cells[col].gradientData;
-    const end = Math.min(col + Math.max(count, 1) - 1, cells.length - 1, (starts[i + 1] ?? Infinity) - 1);
+    const { count } = content.at(rowIndex, col).gradientData;
+    const end = Math.min(col + Math.max(count, 1) - 1, content.columnCount - 1, (starts[i + 1] ?? Infinity) - 1);
     for (let c = col; c <= end; c += 1) {
       const mark = c === col ? CELL_MARK.GRADIENT_START : c === col + count - 1 ? CELL_MARK.GRADIENT_END : CELL_MARK.GRADIENT_MIDDLE;
-      addMark(cells[c], mark);
+      addMark(content.at(rowIndex, c), mark);
     }
   }
 }
 
-function applyRows(rows) {
+function buildRows(content, rows) {
   for (const [rowIndex, members] of rows) {
-    const cells = State.gridEls[rowIndex];
     const gradientStarts = [];
     for (const [col, object] of members) {
-      applyCellObject(cells[col], object);
+      applyCellObject(content.at(rowIndex, col), object);
       if (object.gradientData !== undefined) gradientStarts.push(col);
     }
-    markGradientSpans(cells, gradientStarts);
+    markGradientSpans(content, rowIndex, gradientStarts);
   }
 }
 
-function applyNotes(notes) {
-  const cells = State.gridEls[WATER_HEADER_ROW];
-  for (const [col, text] of notes) {
-    cells[col].text = NOTE_MARK;
-    cells[col].title = text;
-  }
-  useService('ticks').redraw();
+function buildNotes(content, notes) {
+  for (const [col, text] of notes) Object.assign(content.at(WATER_HEADER_ROW, col), { text: NOTE_MARK, title: text });
 }
 
 /**
@@ -253,32 +264,49 @@ export function sweepSummaryTitle(speed, direction, distance) {
   return parts.join(', ');
 }
 
-/**
- * The "Sweep Controls" row: "S" and a title where a column has settings, and the running-speed
- * mark `sweep-speed-active` wherever the latest speed so far is above 0.
- */
-export function rebuildSweepSummary() {
-  const summary = State.gridEls[SWEEP_GROUP_ROW];
-  if (summary === undefined) return;
+// The "Sweep Controls" row of the loaded show: "S" and a title where a column has settings,
+// and the running-speed mark `sweep-speed-active` wherever the latest speed so far is above 0.
+function buildSweepSummary(content) {
   let runningSpeed = 0;
-  for (let col = 0; col < summary.length; col += 1) {
-    const speed = State.gridEls[SPEED_ROW][col].scSpeed;
-    const direction = State.gridEls[DIRECTION_ROW][col].scDir;
-    const distance = State.gridEls[DISTANCE_ROW][col].scDist;
-    const cell = summary[col];
+  for (let col = 0; col < content.columnCount; col += 1) {
+    const speed = content.get(SPEED_ROW, col)?.scSpeed;
+    const direction = content.get(DIRECTION_ROW, col)?.scDir;
+    const distance = content.get(DISTANCE_ROW, col)?.scDist;
     if (speed !== undefined || direction !== undefined || distance !== undefined) {
+      const cell = content.at(SWEEP_GROUP_ROW, col);
       cell.text = 'S';
       cell.title = sweepSummaryTitle(speed, direction, distance);
       addMark(cell, CELL_MARK.WATER_FILLED);
-    } else if (cell.text === 'S') {
-      delete cell.text;
-      delete cell.title;
-      removeMark(cell, CELL_MARK.WATER_FILLED);
     }
     if (speed !== undefined) runningSpeed = Number(speed);
-    if (runningSpeed > 0) addMark(cell, CELL_MARK.SWEEP_SPEED_ACTIVE);
-    else removeMark(cell, CELL_MARK.SWEEP_SPEED_ACTIVE);
+    if (runningSpeed > 0) addMark(content.at(SWEEP_GROUP_ROW, col), CELL_MARK.SWEEP_SPEED_ACTIVE);
   }
+}
+
+// The checked document built aside. Only this step and the check can fail.
+function buildContent(checked, columnCount) {
+  const content = newContent(columnCount);
+  buildRows(content, checked.rows);
+  buildNotes(content, checked.notes);
+  buildSweepSummary(content);
+  return content;
+}
+
+// Puts the built show in place of the open one: the built records take their cells, and every
+// other record that held content is replaced by a fresh empty one (quicker than deleting its
+// fields, and the grid keeps the compact shape of a freshly built one). Nothing here can fail.
+function swapIn(content, checked) {
+  markerList().replace(checked.markers);
+  for (const row of ROWS) {
+    const cells = State.gridEls[row.index] ?? [];
+    const built = content.rows[row.index] ?? [];
+    const fresh = row.waterCell ? createWaterCell : createCell;
+    for (let col = 0; col < cells.length; col += 1) {
+      if (built[col] !== undefined) cells[col] = built[col];
+      else if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
+    }
+  }
+  if (checked.audioFile !== null) setSongName(checked.audioFile);
 }
 
 const isLitColour = (cell) => {
@@ -305,6 +333,8 @@ const column0HasWater = () => State.gridEls.some((cells) => cells[0]?.water !== 
 /** @returns {Promise<void>} */
 function finishLoad() {
   endFountainLoad();
+  useService('rowNameMarks').clear();
+  useService('ticks').redraw();
   State.hasColumn0Data = column0HasWater();
   State.hasUnsavedChanges = false;
   invalidateCaches();
@@ -328,36 +358,26 @@ function finishLoad() {
 
 /**
  * Loads a parsed fountain document into the grid. Answers { ok, error, settled }: `error` is
- * the text shown to the user, `settled` a Promise of the delayed finishing steps. A document
- * that fails the check is refused before anything changes (no finishing steps run then).
+ * the text shown to the user, `settled` a Promise of the delayed finishing steps. The document
+ * is checked and built aside first; one that fails is refused with the open show, its undo
+ * history and its unsaved state exactly as they were (no finishing steps run then).
  * @param {unknown} document
  * @returns {{ ok: boolean, error: string | null, settled: Promise<void> }}
  */
 export function loadFountainData(document) {
+  const columnCount = State.gridEls[0]?.length ?? 0;
   let checked;
+  let content;
   try {
-    checked = checkFountainData(document);
+    checked = checkFountainData(document, columnCount);
+    content = buildContent(checked, columnCount);
   } catch (problem) {
-    const error = `${LOAD_ERROR_PREFIX}${problem.message}`;
+    const error = `${LOAD_ERROR_PREFIX}${problem?.message ?? problem}`;
     report(error);
     return { ok: false, error, settled: Promise.resolve() };
   }
-  for (const label of checked.skippedLabels) console.warn(`⚠️ Fountain file row "${label}" is unknown; skipped`);
+  for (const label of checked.skippedLabels) console.warn(`⚠️ Fountain file row ${shownValue(label)} is unknown; skipped`);
   beginFountainLoad();
-  let error = null;
-  try {
-    if (checked.audioFile !== null) setSongName(checked.audioFile);
-    clearGrid();
-    applyRows(checked.rows);
-    applyNotes(checked.notes);
-    markerList().replace(checked.markers);
-    // Every cell given a command colour above also states it as `hex` (painting sets both), and
-    // the grid was cleared first, so no other cell carries a command colour.
-    rebuildSweepSummary();
-  } catch (failure) {
-    error = `${LOAD_ERROR_PREFIX}${failure?.message ?? failure}`;
-    report(error);
-  }
-  const settled = finishLoad();
-  return { ok: error === null, error, settled };
+  swapIn(content, checked);
+  return { ok: true, error: null, settled: finishLoad() };
 }

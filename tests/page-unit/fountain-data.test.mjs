@@ -10,6 +10,8 @@ import {
 import { seen } from './page-services.mjs';
 import { setCurrentAudioFile, getCurrentFileName } from '../../page/document/current-song.js';
 import { generateColumnCommands } from '../../page/document/ctl-generator.js';
+import { editCell } from '../../page/document/cell-edit.js';
+import { historyEntries } from '../../page/document/undo-history.js';
 import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction } from './ctl-fixture.mjs';
 
 const reported = seen.alerts;
@@ -27,6 +29,8 @@ async function load(document) {
   return result;
 }
 
+// An object nested `depth` deep, as JSON text.
+const nested = (depth) => `${'{"a":'.repeat(depth)}1${'}'.repeat(depth)}`;
 const fileOf = (grid, extra = {}) => ({ version: 'x', timestamp: 'y', audioFile: 'Song', grid, markers: [], notes: {}, ...extra });
 const withoutTimestamp = ({ timestamp, ...rest }) => rest;
 
@@ -202,20 +206,44 @@ test('a malformed file is refused with a clear error and the grid as it was', as
     ['a marker without time', fileOf({}, { markers: [{ type: 'red' }] }), 'marker 1'],
     ['a note that is not text', fileOf({}, { notes: { 4: 5 } }), 'note at column 4'],
     ['audioFile not text', fileOf({}, { audioFile: 5 }), '"audioFile" is not text'],
+    // Members that pass their type check but could not be stored: the file is refused whole.
+    ['a wave configuration nested 10,000 deep', JSON.parse(`{"grid":{"Wave":{"5":{"waveConfig":${nested(10_000)}}}}}`),
+      'row "Wave" column 5 has a "waveConfig" nested deeper than'],
+    ['a wave configuration holding a list nested 10,000 deep',
+      JSON.parse(`{"grid":{"Wave":{"5":{"waveConfig":{"action1":${'['.repeat(10_000)}${']'.repeat(10_000)}}}}}}`),
+      'has a "waveConfig" nested deeper than'],
+    ['a wave configuration of a million characters', fileOf({ Wave: { 5: { waveConfig: { note: 'x'.repeat(1_000_000) } } } }),
+      'has a "waveConfig" longer than'],
+    ['a wave configuration that is not JSON data', fileOf({ Wave: { 5: { waveConfig: { timer: 1n } } } }),
+      'has a "waveConfig" that cannot be written as JSON'],
   ];
   for (const [what, document, problem] of malformed) {
     freshShow();
     setLevel('Helix', 9, 4);
+    editCell(cellAt('Helix', 10), 'water', 'an edit to undo', () => { cellAt('Helix', 10).water = 2; });
     State.hasUnsavedChanges = true;
     const before = JSON.stringify(withoutTimestamp(generateFountainData()));
+    const history = historyEntries();
     const result = await load(document);
     assert.equal(result.ok, false, what);
-    assert.ok(result.error.startsWith(LOAD_ERROR_PREFIX) && result.error.includes(problem), `${what}: ${result.error}`);
+    assert.ok(result.error.startsWith(LOAD_ERROR_PREFIX) && result.error.includes(problem), `${what}: ${result.error.slice(0, 200)}`);
     assert.deepEqual(reported, [result.error], `${what}: reported`);
     assert.equal(JSON.stringify(withoutTimestamp(generateFountainData())), before, `${what}: grid unchanged`);
+    assert.deepEqual(historyEntries(), history, `${what}: undo history kept`);
     assert.equal(State.hasUnsavedChanges, true, `${what}: still unsaved`);
     assert.equal(State.isImportingFountain, false, `${what}: not left loading`);
   }
+});
+
+test('a gradient record keeps its four members: whatever else a file nests in it is not stored', async () => {
+  freshShow();
+  const gradient = { startCol: 5, count: 2, startColor: '#FF9001', endColor: '#0000FF' };
+  const result = await load(JSON.parse(`{"grid":{"Back Row":{"5":{"gradientData":${
+    JSON.stringify(gradient).slice(0, -1)},"extra":${nested(10_000)}}}}}}`));
+  assert.equal(result.ok, true, result.error);
+  assert.deepEqual(cellAt('Back Row', 5).gradientData, { ...gradient, startColor: '#FFA500' });
+  editCell(cellAt('Back Row', 5), 'paint', 'an edit of the gradient cell', () => { cellAt('Back Row', 5).color = '#00FF00'; });
+  assert.equal(historyEntries().at(-1).changes[0].before.gradientData.count, 2);
 });
 
 test('a file without a grid loads as an empty show; history is ignored', async () => {
