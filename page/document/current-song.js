@@ -1,6 +1,7 @@
 // The current song as the show's storage sees it: the song name (the audio file's name without
-// its extension, or a loaded file's `audioFile`), the audio file's full path and the paths of
-// the fountain and recovery files beside it. Pure: no DOM, importable in Node.
+// its extension; a loaded file's `audioFile` only while no song is open), the audio file's full
+// path and the paths of the fountain and recovery files beside it. Pure: no DOM, importable in
+// Node.
 
 export const FOUNTAIN_EXTENSION = '.fountain';
 export const RECOVERY_EXTENSION = '.fountain.recovery';
@@ -76,11 +77,12 @@ export function getCurrentFileName() {
 }
 
 /**
- * A loaded fountain file's `audioFile` becomes the song name; the paths stay.
- * @param {string} name
+ * A loaded fountain file's `audioFile` names the song only while none is open: an open song
+ * names its own file, and an empty name (which no save could use) never names one.
+ * @param {string | null} name
  */
-export function setSongName(name) {
-  song.name = name;
+export function nameSongFromFile(name) {
+  if (song.name === null && typeof name === 'string' && name !== '') song.name = name;
 }
 
 /**

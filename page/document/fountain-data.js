@@ -15,7 +15,7 @@ import { BLACK_HEX, SPEED_NAMES } from './ctl-code-tables.js';
 import {
   applyCellObject, cellObjectOf, holdsContent, loadableCellObject, shownValue, DIRECTION_NAMES, DISTANCE_NAMES,
 } from './fountain-cells.js';
-import { getCurrentFileName, setSongName } from './current-song.js';
+import { getCurrentFileName, nameSongFromFile } from './current-song.js';
 import { getAppVersion } from '../core/app-version.js';
 import { postToPage } from '../core/message-bus.js';
 import { useService } from '../core/services.js';
@@ -306,7 +306,7 @@ function swapIn(content, checked) {
       else if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
     }
   }
-  if (checked.audioFile !== null) setSongName(checked.audioFile);
+  nameSongFromFile(checked.audioFile);
 }
 
 const isLitColour = (cell) => {

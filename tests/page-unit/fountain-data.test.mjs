@@ -151,7 +151,7 @@ test('loading restores what the editor shows and derives the marks', async () =>
   for (const [what, actual, expected] of cases) assert.deepEqual(actual, expected, what);
 });
 
-test('loading over a show leaves nothing of it behind and takes the file\'s song name', async () => {
+test('loading over a show leaves nothing of it behind', async () => {
   freshShow();
   edit('Speed', 12, { scSpeed: '4' });
   setLevel('Doves', 14, 2);
@@ -163,8 +163,26 @@ test('loading over a show leaves nothing of it behind and takes the file\'s song
   assert.equal(cellAt('Doves', 14).water, undefined);
   assert.equal(cellAt('Light 3', 15).color, undefined);
   assert.equal(cellAt('Curtain', 2).water, 1);
-  assert.equal(getCurrentFileName(), 'Other Song');
   assert.equal(State.hasUnsavedChanges, false);
+});
+
+test('the open song names the show; a file\'s audioFile names it only when no song is open, and never when empty', async () => {
+  const cases = [
+    ['/music/Song.mp3', { audioFile: 'Other Song' }, 'Song'],
+    ['/music/Song.mp3', { audioFile: '' }, 'Song'],
+    ['/music/Song.mp3', { audioFile: null }, 'Song'],
+    ['/music/Song.mp3', {}, 'Song'],
+    [null, { audioFile: 'Other Song' }, 'Other Song'],
+    [null, { audioFile: '' }, null],
+  ];
+  for (const [song, members, name] of cases) {
+    newShow(20);
+    setCurrentAudioFile(song);
+    const { audioFile, ...rest } = fileOf({});
+    const result = await load({ ...rest, ...members });
+    assert.equal(result.ok, true, result.error);
+    assert.equal(getCurrentFileName(), name, `${song} with ${JSON.stringify(members)}`);
+  }
 });
 
 test('unknown rows and columns beyond the grid are skipped, the rest loads', async () => {

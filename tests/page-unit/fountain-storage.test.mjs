@@ -132,6 +132,16 @@ test('a failed save tells why, leaves the file on disk and the show unsaved', as
   }
 });
 
+test('a show whose file names no song, or another one, is saved beside the open song under its name', async () => {
+  for (const audioFile of ['', 'Another Song']) {
+    shell.files.set(SHOW, JSON.stringify({ audioFile, grid: { Helix: { 8: { water: 5 } } } }));
+    assert.equal((await openSongShow(SONG)).loaded, true);
+    assert.equal(await saveFountainFile(), true, alerts.join());
+    assert.equal(JSON.parse(shell.files.get(SHOW)).audioFile, 'My Song');
+    assert.ok(storage.getItem('fountain_My Song'));
+  }
+});
+
 test('saving without a song, or without its path in the shell, asks for a song first', async () => {
   assert.equal(await saveFountainFile(), false);
   setCurrentAudioFile('My Song.mp3');
