@@ -62,10 +62,16 @@ async function removeQuietly(path) {
   }
 }
 
+// Every write has a temporary file of its own ("<path>.<page>-<n>.saving"), so writes that
+// overlap, from this page or another window, never rename or remove each other's file.
+const PAGE_TOKEN = Math.random().toString(36).slice(2, 8);
+let writeCount = 0;
+
 // Writes `text` beside `path` first and renames it over the file, so that a failure (a full
 // disk, a crash) never leaves half a show on disk. A failed write removes its temporary file.
 async function writeReplacing(path, text) {
-  const temporary = `${path}${TEMP_SUFFIX}`;
+  writeCount += 1;
+  const temporary = `${path}.${PAGE_TOKEN}-${writeCount}${TEMP_SUFFIX}`;
   try {
     await fs('writeTextFile', { path: temporary, contents: text });
     await fs('rename', { path: temporary, newPath: path });
@@ -84,6 +90,21 @@ async function keepUnreadable(path) {
 }
 
 // ---- saving --------------------------------------------------------------------------------
+
+// Saves and recovery writes take turns: each writes the show as it is when its turn comes, so
+// the newest show lands last, and a save never moves aside or replaces a file another one is
+// still writing.
+let lastShowWrite = Promise.resolve();
+/**
+ * @template T
+ * @param {() => Promise<T>} write
+ * @returns {Promise<T>}
+ */
+function inTurn(write) {
+  const turn = lastShowWrite.then(write);
+  lastShowWrite = turn.then(() => undefined, () => undefined);
+  return turn;
+}
 
 // Blank wave-row columns get their commands generated afresh after a save.
 function dropBlankWaveColumns() {
@@ -110,11 +131,15 @@ async function afterSaved(name, text, recoveryPath) {
 }
 
 /**
- * Saves the show next to its song. Answers whether it was saved; a failure leaves the file on
- * disk as it was and the show unsaved.
+ * Saves the show next to its song, after any save or recovery write under way. Answers whether
+ * it was saved; a failure leaves the file on disk as it was and the show unsaved.
  * @returns {Promise<boolean>}
  */
-export async function saveFountainFile() {
+export function saveFountainFile() {
+  return inTurn(saveNow);
+}
+
+async function saveNow() {
   const name = getCurrentFileName();
   if (!name) {
     alert(MESSAGES.noSongForName);
@@ -226,10 +251,15 @@ export async function loadShowText(text) {
 // ---- recovery ------------------------------------------------------------------------------
 
 /**
- * Writes the recovery file of the open song; failures are logged only.
+ * Writes the recovery file of the open song, after any save or recovery write under way;
+ * failures are logged only.
  * @returns {Promise<boolean>} whether it was written
  */
-export async function saveRecoveryFile() {
+export function saveRecoveryFile() {
+  return inTurn(writeRecovery);
+}
+
+async function writeRecovery() {
   const { recoveryPath } = currentSong();
   const shell = shellClient();
   if (!shell || recoveryPath === null) {

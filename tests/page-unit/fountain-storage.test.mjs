@@ -112,6 +112,27 @@ test('saving writes two-space JSON beside the song through a temporary file, kee
   assert.deepEqual(alerts, []);
 });
 
+test('saves and recovery writes that overlap each succeed, the last save holding the newest show', async () => {
+  const cases = [
+    ['two saves', () => [saveFountainFile(), saveFountainFile()]],
+    ['two recovery writes', () => [saveRecoveryFile(), saveRecoveryFile()]],
+    ['a save and a recovery write', () => [saveFountainFile(), saveRecoveryFile()]],
+  ];
+  for (const [what, start] of cases) {
+    shell.files.clear();
+    alerts.length = 0;
+    setCurrentAudioFile(SONG);
+    setLevel('Helix', 25, 3);
+    const writes = start();
+    setLevel('Helix', 25, 4);
+    const last = saveFountainFile();
+    assert.deepEqual(await Promise.all([...writes, last]), [true, true, true], what);
+    assert.deepEqual(alerts, [], what);
+    assert.deepEqual([...shell.files.keys()], [SHOW], `${what}: no temporary file left, the recovery file removed by the last save`);
+    assert.equal(JSON.parse(shell.files.get(SHOW)).grid.Helix['25'].water, 4, what);
+  }
+});
+
 test('a failed save tells why, leaves the file on disk and the show unsaved', async () => {
   const cases = [
     ['Failed to write text file: /shows/My Song.fountain.saving: Permission denied', MESSAGES.readOnly],
