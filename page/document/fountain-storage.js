@@ -11,7 +11,7 @@ import { currentSong, getCurrentFileName, setCurrentAudioFile, fileNameOf } from
 import { generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX } from './fountain-data.js';
 import { useService } from '../core/services.js';
 import { shellClient } from '../core/shell.js';
-import { SHOW_COPY_PREFIX, readStoredText, storedKeys, writeStoredText } from '../core/settings.js';
+import { SHOW_COPY_PREFIX, readStoredText, removeStoredText, storedKeys, writeStoredText } from '../core/settings.js';
 
 export const STORE_PREFIX = SHOW_COPY_PREFIX;
 export const SAVED_STATUS_MS = 2000;
@@ -118,9 +118,25 @@ function dropBlankWaveColumns() {
   }
 }
 
+// Songs whose show the settings store could not keep, as the user has been told this session.
+const toldWithoutCopy = new Set();
+
+// The settings-store copy of a saved show. Where the store cannot keep it (a show of half an hour
+// or more outgrows its quota), the older copy is removed, so that no backup exports a show older
+// than its file, and the user is told once per song until a copy is kept again.
 function storeCopy(name, text) {
-  const failure = writeStoredText(`${STORE_PREFIX}${name}`, text);
-  if (failure !== null) console.error(`❌ The settings-store copy of "${name}" was not kept: ${failure}`);
+  const key = `${STORE_PREFIX}${name}`;
+  const failure = writeStoredText(key, text);
+  if (failure === null) {
+    toldWithoutCopy.delete(name);
+    return;
+  }
+  removeStoredText(key);
+  console.error(`❌ The settings-store copy of "${name}" was not kept: ${failure}`);
+  if (toldWithoutCopy.has(name)) return;
+  toldWithoutCopy.add(name);
+  alert(`"${name}" was saved to its file, but the app's own storage could not keep a copy of it (it may be full), `
+    + 'so a backup exported from the app will not include it.');
 }
 
 async function afterSaved(name, text, recoveryPath) {

@@ -8,7 +8,7 @@ import { provideService } from '../../page/core/services.js';
 import { setCurrentAudioFile, fountainPathFor, currentSong } from '../../page/document/current-song.js';
 import {
   saveFountainFile, openSongShow, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile, exportAllFountainFiles,
-  importAllFountainFiles, MESSAGES,
+  importAllFountainFiles, backupDocument, MESSAGES,
 } from '../../page/document/fountain-storage.js';
 import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
 import { fakeStorage } from './fake-storage.mjs';
@@ -160,6 +160,32 @@ test('a show whose file names no song, or another one, is saved beside the open 
     assert.equal(await saveFountainFile(), true, alerts.join());
     assert.equal(JSON.parse(shell.files.get(SHOW)).audioFile, 'My Song');
     assert.ok(storage.getItem('fountain_My Song'));
+  }
+});
+
+test('a copy the settings store cannot keep replaces no older one: that is removed, and the user is told once', async () => {
+  useStorage({ 'fountain_My Song': 'an older copy', 'fountain_Other': '{"grid":{}}' });
+  let full = true;
+  const setItem = storage.setItem;
+  storage.setItem = (key, value) => {
+    if (full) throw new Error('QuotaExceededError: the quota has been exceeded');
+    setItem(key, value);
+  };
+  setCurrentAudioFile(SONG);
+  const steps = [
+    ['the first save that finds the store full', true, 1],
+    ['a later one', true, 0],
+    ['a save with room again', false, 0],
+    ['the store full again', true, 1],
+  ];
+  for (const [what, isFull, told] of steps) {
+    full = isFull;
+    alerts.length = 0;
+    assert.equal(await saveFountainFile(), true, what);
+    assert.equal(alerts.length, told, `${what}: ${alerts.join()}`);
+    if (told) assert.match(alerts[0], /^"My Song" was saved to its file, but .* will not include it\.$/s);
+    assert.equal(storage.getItem('fountain_My Song'), isFull ? null : shell.files.get(SHOW), what);
+    assert.deepEqual(Object.keys(backupDocument().document.fountainFiles), isFull ? ['Other'] : ['Other', 'My Song'], what);
   }
 });
 
