@@ -8,7 +8,8 @@ import { CommandCache } from './command-cache.js';
 import { getWaveRowIndex } from './grid-rows.js';
 import { isCellEmpty } from './cell-record.js';
 import { currentSong, getCurrentFileName, setCurrentAudioFile, fileNameOf } from './current-song.js';
-import { generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX } from './fountain-data.js';
+import { checkFountainData, generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX } from './fountain-data.js';
+import { shownValue } from './fountain-cells.js';
 import { useService } from '../core/services.js';
 import { shellClient } from '../core/shell.js';
 import { SHOW_COPY_PREFIX, readStoredText, removeStoredText, storedKeys, writeStoredText } from '../core/settings.js';
@@ -427,8 +428,27 @@ export async function exportAllFountainFiles() {
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 
+// A value read from a backup as JSON text; throws a plain reason where it cannot be written
+// (nested deeper than the page can write).
+function writtenJson(value, indent = 0) {
+  try {
+    return JSON.stringify(value, null, indent);
+  } catch (error) {
+    throw new Error(`cannot be written as JSON (${errorText(error)})`);
+  }
+}
+
+// The stored text of a backed-up show; throws why it is not taken. Only a show the editor
+// would load is stored, so that no export hands out one it refuses.
+function importedShowText(show) {
+  checkFountainData(show, Infinity);
+  return writtenJson(show, 2);
+}
+
 /**
- * Imports a backup file (a File, a Blob or its text). Answers whether anything was stored.
+ * Imports a backup file (a File, a Blob or its text). Shows the editor would not load, and
+ * entries that cannot be written, are reported by name and the rest imported. Answers whether
+ * anything was stored.
  * @param {string | Blob} file
  * @returns {Promise<boolean>}
  */
@@ -453,10 +473,16 @@ export async function importAllFountainFiles(file) {
   const overwrite = await confirm(`This will import:\n${showNames.length} sequence(s)${settingsLine}\n\n`
     + 'Overwrite existing data?\n\nOK = Overwrite existing\nCancel = Keep existing, only import new');
   const refusals = [];
-  // Stores one entry unless it is kept; answers whether it was stored.
-  const store = (key, text) => {
+  // Stores one entry unless it is kept; answers whether it was stored. `textOf` makes its text,
+  // or throws why the entry cannot be stored; that entry is then reported and the rest go on.
+  const store = (key, name, textOf) => {
     if (!overwrite && readStoredText(key) !== null) return false;
-    const failure = writeStoredText(key, text);
+    let failure;
+    try {
+      failure = writeStoredText(key, textOf());
+    } catch (error) {
+      failure = `${shownValue(name)}: ${errorText(error)}`;
+    }
     if (failure !== null) refusals.push(failure);
     return failure === null;
   };
@@ -465,7 +491,7 @@ export async function importAllFountainFiles(file) {
   for (const name of showNames) {
     const key = `${STORE_PREFIX}${name}`;
     if (!overwrite && readStoredText(key) !== null) kept += 1;
-    else if (store(key, JSON.stringify(shows[name], null, 2))) imported += 1;
+    else if (store(key, name, () => importedShowText(shows[name]))) imported += 1;
   }
   let settingsStored = 0;
   for (const key of settingKeys) {
@@ -476,7 +502,7 @@ export async function importAllFountainFiles(file) {
       continue;
     }
     const value = settings[key];
-    if (store(key, typeof value === 'string' ? value : JSON.stringify(value))) settingsStored += 1;
+    if (store(key, key, () => (typeof value === 'string' ? value : writtenJson(value)))) settingsStored += 1;
   }
   let message = `Successfully imported:\n${imported} sequence(s)`;
   if (version === 2) message += `\n${settingsStored} setting(s)`;

@@ -11,42 +11,8 @@ import {
   importAllFountainFiles, backupDocument, MESSAGES,
 } from '../../page/document/fountain-storage.js';
 import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
+import { fakeShell } from './fake-shell.mjs';
 import { fakeStorage } from './fake-storage.mjs';
-
-// A file system in memory behind the shell's fs operations; `failWrites` makes writes fail with
-// that text, as the shell reports it.
-function fakeShell() {
-  const files = new Map();
-  const shell = {
-    files,
-    failWrites: null,
-    calls: [],
-    async invoke(command, args) {
-      shell.calls.push(command);
-      switch (command) {
-        case 'fs.exists': return files.has(args.path);
-        case 'fs.readTextFile':
-          if (!files.has(args.path)) throw `Failed to read text file: ${args.path}: No such file or directory`;
-          return files.get(args.path);
-        case 'fs.writeTextFile':
-          if (shell.failWrites) throw shell.failWrites;
-          files.set(args.path, args.contents);
-          return null;
-        case 'fs.rename':
-          if (!files.has(args.path)) throw `Failed to rename: ${args.path}: No such file or directory`;
-          files.set(args.newPath, files.get(args.path));
-          files.delete(args.path);
-          return null;
-        case 'fs.remove':
-          files.delete(args.path);
-          return null;
-        case 'dialog.save': return shell.savePath ?? null;
-        default: throw `unknown ${command}`;
-      }
-    },
-  };
-  return shell;
-}
 
 let shell;
 let storage;
@@ -292,15 +258,17 @@ test('a backup holds every stored show and the listed settings', async () => {
 });
 
 test('importing a backup of version 2 or 1, overwriting or keeping what is stored', async () => {
-  const v2 = JSON.stringify({ version: 2, fountainFiles: { A: { grid: {} }, B: { grid: { x: 1 } } }, settings: { jumpFwdSec: 7, markerDefaultColor: 'red' } });
-  const v1 = JSON.stringify({ songs: { A: { grid: { v1: true } } } });
+  const v2 = JSON.stringify({
+    version: 2, fountainFiles: { A: { grid: {} }, B: { grid: { Helix: { 3: { water: 1 } } } } }, settings: { jumpFwdSec: 7, markerDefaultColor: 'red' },
+  });
+  const v1 = JSON.stringify({ songs: { A: { grid: { Helix: { 4: { water: 2 } } } } } });
   const cases = [
     { what: 'v2 overwrite', file: v2, overwrite: true, stored: { fountain_A: '{}' },
       message: 'Successfully imported:\n2 sequence(s)\n2 setting(s)', expectA: { grid: {} }, setting: '7' },
     { what: 'v2 keep existing', file: v2, overwrite: false, stored: { fountain_A: '{}', jumpFwdSec: '3' },
       message: 'Successfully imported:\n1 sequence(s)\n1 setting(s)\n\n1 existing sequence(s) kept.', expectA: {}, setting: '3' },
     { what: 'v1', file: v1, overwrite: true, stored: {},
-      message: 'Successfully imported:\n1 sequence(s)', expectA: { grid: { v1: true } }, setting: null },
+      message: 'Successfully imported:\n1 sequence(s)', expectA: { grid: { Helix: { 4: { water: 2 } } } }, setting: null },
   ];
   for (const { what, file, overwrite, stored, message, expectA, setting } of cases) {
     useStorage(stored);
@@ -322,6 +290,31 @@ test('importing a backup of version 2 or 1, overwriting or keeping what is store
     alerts.length = 0;
     assert.equal(await importAllFountainFiles(file), false);
     assert.match(alerts[0], message);
+  }
+});
+
+test('a backed-up show the editor would not load, or an entry that cannot be written, is reported by name; the rest is imported', async () => {
+  const deep = `${'['.repeat(10_000)}${']'.repeat(10_000)}`;
+  const good = { grid: { Helix: { 3: { water: 1 } } } };
+  // [what, the refused show as a member of fountainFiles (or none), settings, the message after "Successfully imported:\n"]
+  const cases = [
+    ['a show with a level out of range', '"Bad":{"grid":{"Helix":{"5":{"water":9}}}}', '{}',
+      '1 sequence(s)\n0 setting(s)\n\n1 item(s) could not be stored: "Bad": row "Helix" column 5 has an invalid "water": 9'],
+    ['a show that is no document', '"Null":null', '{}',
+      '1 sequence(s)\n0 setting(s)\n\n1 item(s) could not be stored: "Null": Fountain data is null or undefined'],
+    ['a show holding an old member nested 10,000 deep', `"Deep":{"grid":{},"history":${deep}}`, '{}',
+      '1 sequence(s)\n0 setting(s)\n\n1 item(s) could not be stored: "Deep": cannot be written as JSON'],
+    ['a setting nested 10,000 deep', null, `{"water-sequences-v1":${deep},"jumpFwdSec":7}`,
+      '1 sequence(s)\n1 setting(s)\n\n1 item(s) could not be stored: "water-sequences-v1": cannot be written as JSON'],
+  ];
+  for (const [what, refusedShow, settings, message] of cases) {
+    useStorage();
+    alerts.length = 0;
+    const shows = [`"Good":${JSON.stringify(good)}`, ...(refusedShow === null ? [] : [refusedShow])].join(',');
+    assert.equal(await importAllFountainFiles(`{"version":2,"fountainFiles":{${shows}},"settings":${settings}}`), true, what);
+    assert.ok(alerts.at(-1).startsWith(`Successfully imported:\n${message}`), `${what}: ${alerts.at(-1)}`);
+    assert.deepEqual([...storage.map.keys()].filter((key) => key.startsWith('fountain_')), ['fountain_Good'], what);
+    assert.deepEqual(JSON.parse(storage.getItem('fountain_Good')), good, what);
   }
 });
 
