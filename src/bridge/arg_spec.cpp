@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace tq5 {
 namespace {
@@ -47,7 +48,51 @@ const char* describe(ArgType type) {
     return "a value";
 }
 
+// Reads JSON text without building it, stopping at the first record or list nested too deep.
+class DepthCheck : public nlohmann::json_sax<Json> {
+public:
+    bool tooDeep() const { return tooDeep_; }
+
+    bool start_object(std::size_t) override { return enter(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_object() override { return leave(); }
+    bool end_array() override { return leave(); }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool enter() {
+        tooDeep_ = ++depth_ > kMaxArgumentDepth;
+        return !tooDeep_;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
+
+std::variant<Json, std::string> parseArguments(const std::string& command, const std::string& text) {
+    const std::string refusal = "Invalid arguments for command " + command + ": ";
+    DepthCheck check;
+    const bool wellFormed = Json::sax_parse(text, &check);
+    if (check.tooDeep()) return refusal + "nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels";
+    if (!wellFormed) return refusal + "not JSON";
+    Json args = Json::parse(text);
+    if (args.is_null()) return Json::object();
+    return args;
+}
 
 bool hasArgument(const Json& args, const std::string& name) {
     return args.contains(name) && !args[name].is_null();

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tq5 {
@@ -24,6 +25,14 @@ struct ArgSpec {
     ArgType type;
     bool required = true;
 };
+
+// How deeply records and lists may nest in a call's arguments (the argument record itself is
+// level 1): far beyond any real argument, yet shallow enough for code that walks values recursively.
+inline constexpr int kMaxArgumentDepth = 256;
+
+// Parses a call's argument text; null reads as an empty record. Text nested deeper than
+// kMaxArgumentDepth is refused before any value is built. Returns the value or the rejection text.
+std::variant<Json, std::string> parseArguments(const std::string& command, const std::string& text);
 
 // Checks a call's argument record against the declared arguments before anything runs.
 // An optional argument may be absent or null. Returns the rejection text, or nothing when valid.

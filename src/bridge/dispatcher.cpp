@@ -41,9 +41,9 @@ void Dispatcher::dispatch(const std::string& name, const std::string& argsText, 
     if (const auto refusal = refuseName(name)) return done(CommandOutcome::failure(*refusal));
     const Operation& operation = *commands_.find(name);
 
-    Json args = Json::parse(argsText, nullptr, false);
-    if (args.is_discarded()) return done(CommandOutcome::failure("Invalid arguments for command " + name + ": not JSON"));
-    if (args.is_null()) args = Json::object();
+    auto parsed = parseArguments(name, argsText);
+    if (const auto* rejection = std::get_if<std::string>(&parsed)) return done(CommandOutcome::failure(*rejection));
+    Json args = std::get<Json>(std::move(parsed));
     if (const auto rejection = checkArguments(name, operation.args, args)) return done(CommandOutcome::failure(*rejection));
 
     auto task = [&operation, args = std::move(args), done] { runGuarded(operation, args, done); };

@@ -175,6 +175,35 @@ describe('native commands and events', () => {
       unknown: 'Unknown command: send_everything',
     });
   });
+
+  test('arguments nested too deeply are refused before anything runs, and the shell keeps running', async () => {
+    const answers = await session.evaluate(`(async () => {
+      // An argument record nested \`depth\` levels deep, the record itself included.
+      const nested = (depth) => {
+        let extra = 0;
+        for (let level = 1; level < depth; level += 1) extra = [extra];
+        return { message: 'deep', timestamp: 1, extra };
+      };
+      const outcome = (call) => call.then(() => 'resolved', (error) => error);
+      // JSON.stringify gives up long before 60,000 levels, so for the one call the page's own
+      // stringify hands over that text.
+      const stringify = JSON.stringify;
+      JSON.stringify = () => {
+        JSON.stringify = stringify;
+        return '{"message":"deep","timestamp":1,"extra":' + '['.repeat(59999) + ']'.repeat(59999) + '}';
+      };
+      const deepest = outcome(tq5Shell.invoke('send_status_update', {}));
+      return {
+        atLimit: await outcome(tq5Shell.invoke('send_status_update', nested(256))),
+        overLimit: await outcome(tq5Shell.invoke('send_status_update', nested(257))),
+        deepest: await deepest,
+        afterwards: await tq5Shell.invoke('app.getName'),
+      };
+    })()`);
+    const refusal = 'Invalid arguments for command send_status_update: nested deeper than 256 levels';
+    assert.deepEqual(answers, { atLimit: 'resolved', overLimit: refusal, deepest: refusal, afterwards: 'TQ5-Desktop' });
+    assert.equal(session.hasExited, false);
+  });
 });
 
 describe('permissions', () => {

@@ -57,6 +57,33 @@ TEST_F(ShellBridgeTest, ResultsAndPayloadsCrossAsExactJsonText) {
                                             "unsigned 32-bit integer")));
 }
 
+TEST_F(ShellBridgeTest, ArgumentsNestedTooDeeplyAreRefusedBeforeAnythingRuns) {
+    ASSERT_TRUE(invoke(1, "event.listen", R"({"event":"water-sync"})").first);
+    // The argument record is the first level; syncData's lists nest inside it.
+    const auto syncDataNested = [](int depth) {
+        const auto lists = std::size_t(depth - 1);
+        return std::string(lists, '[') + std::string(lists, ']');
+    };
+    const QString refusal = "Invalid arguments for command send_water_sync: nested deeper than 256 levels";
+    const std::vector<std::pair<int, bool>> cases = {
+        {kMaxArgumentDepth - 1, true}, {kMaxArgumentDepth, true}, {kMaxArgumentDepth + 1, false}, {60000, false}};
+    std::vector<std::pair<QString, QString>> expectedEvents;
+    int id = 1;
+    for (const auto& [depth, accepted] : cases) {
+        SCOPED_TRACE(depth);
+        const std::string syncData = syncDataNested(depth);
+        const auto answer = invoke(++id, "send_water_sync",
+                                   QString::fromStdString(R"({"syncData":)" + syncData + R"(,"timestamp":7})"));
+        EXPECT_EQ(answer, std::make_pair(accepted, accepted ? QString("null") : refusal));
+        if (accepted)
+            expectedEvents.emplace_back("water-sync",
+                                        QString::fromStdString(R"({"sync_data":)" + syncData + R"(,"timestamp":7})"));
+    }
+    ASSERT_TRUE(testing::processEventsUntil([&] { return events.size() >= expectedEvents.size(); }));
+    testing::flushQueuedEvents();
+    EXPECT_EQ(events, expectedEvents);
+}
+
 TEST_F(ShellBridgeTest, CallsFromAPageOfAnotherOriginAreRefusedBeforeDispatch) {
     ASSERT_TRUE(invoke(1, "event.listen", R"({"event":"status-update"})").first);
     callerIsApplication = false;
