@@ -1,5 +1,6 @@
-// Timeline geometry: how time maps to timeline pixels and grid columns, how time is written,
-// how big the band canvases are, and where the view scrolls to keep the playhead in sight.
+// Timeline geometry: how time maps to timeline pixels and grid columns, how time is written
+// (document/time-text.js, passed on), how big the band canvases are, and where the view
+// scrolls to keep the playhead in sight.
 // Pure arithmetic, free of the DOM.
 //
 // Timeline x = 0 is time 0. Each band's inner strip and each grid row begin with a lead of
@@ -7,6 +8,9 @@
 import {
   COLS_PER_SEC, COL_W, NAME_W, TIME_W, PX_PER_SEC, PLAY_START_COL, PLAYHEAD_LOCK_TIME_SEC,
 } from '../../document/grid-constants.js';
+import { tenthsOf } from '../../document/time-text.js';
+
+export { fmt, tickLabel } from '../../document/time-text.js';
 
 export const WF_OFFSET = NAME_W + TIME_W;
 export const WAVEFORM_HEIGHT = 50;
@@ -24,10 +28,6 @@ export const BAND_CLICK_LEFT_PX = 400;
 export const PLAYBACK_RIGHT_LEAD_PX = 1200;
 export const PLAYBACK_MIN_LEFT_PX = 80;
 export const PLAYBACK_EASE = 0.2;
-
-// Products of a decimal time and 10 such as 2.3 × 10 = 22.999999999999996 are rounded to nine
-// decimals first, so a time exactly on a column boundary lands in that column.
-const tenthsOf = (t) => Math.round(t * COLS_PER_SEC * 1e9) / 1e9;
 
 export function clamp(x, a, b) {
   return Math.min(b, Math.max(a, x));
@@ -78,22 +78,6 @@ export function bandSizes(totalCols, durationSec) {
     tickWidth: scrollWidth,
     innerWidth: WF_OFFSET + scrollWidth,
   };
-}
-
-const twoDigits = (n) => String(n).padStart(2, '0');
-
-// m:ss.t after rounding to the nearest tenth (0:00.0, 1:05.3, 12:07.0). Times below zero and
-// non-numbers are written as 0:00.0.
-export function fmt(t) {
-  const tenths = Number.isFinite(t) ? Math.max(0, Math.round(tenthsOf(t))) : 0;
-  const minutes = Math.floor(tenths / 600);
-  const seconds = Math.floor(tenths / 10) % 60;
-  return `${minutes}:${twoDigits(seconds)}.${tenths % 10}`;
-}
-
-// Tick label of a whole second: m:ss.
-export function tickLabel(second) {
-  return `${Math.floor(second / 60)}:${twoDigits(second % 60)}`;
 }
 
 // Last whole second that gets a tick label: ceil of the grid's length in seconds.
