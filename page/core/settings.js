@@ -33,6 +33,8 @@ export const SETTINGS = Object.freeze({
   'palette.startHex.v1': { type: 'text', fallback: null },
   'palette.endHex.v1': { type: 'text', fallback: null },
   'water-sequences-v1': { type: 'json', fallback: null },
+  // Fireworks zone editor: a native audio path it opens at load and then deletes.
+  fw_pending_path: { type: 'text', fallback: null },
 });
 
 // The settings-store copy of every saved show is kept under this prefix and the song's name.

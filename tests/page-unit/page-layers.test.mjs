@@ -17,7 +17,8 @@ const MAY_IMPORT = {
   ui: ['core', 'lib'],
   editor: ['core', 'lib', 'document', 'ui'],
   palette: ['core', 'lib', 'document', 'ui'],
-  app: ['core', 'lib', 'document', 'simulator', 'ui', 'editor', 'palette'],
+  'fw-editor': ['core', 'lib', 'document', 'ui'],
+  app: ['core', 'lib', 'document', 'simulator', 'ui', 'editor', 'palette', 'fw-editor'],
 };
 
 function pageModules(dir = PAGE) {
