@@ -25,6 +25,7 @@ bool matches(ArgType type, const Json& value) {
     switch (type) {
     case ArgType::AnyJson: return true;
     case ArgType::Text: return value.is_string();
+    case ArgType::Path: return value.is_string() && value.get_ref<const std::string&>().find('\0') == std::string::npos;
     case ArgType::Boolean: return value.is_boolean();
     case ArgType::U32: return isUnsignedAtMost(value, std::numeric_limits<std::uint32_t>::max());
     case ArgType::U64: return isUnsignedAtMost(value, std::numeric_limits<std::uint64_t>::max());
@@ -39,6 +40,7 @@ const char* describe(ArgType type) {
     switch (type) {
     case ArgType::AnyJson: return "a JSON value";
     case ArgType::Text: return "a text";
+    case ArgType::Path: return "a path without NUL characters";
     case ArgType::Boolean: return "a boolean";
     case ArgType::U32: return "an unsigned 32-bit integer";
     case ArgType::U64: return "an unsigned 64-bit integer";

@@ -13,6 +13,7 @@ namespace tq5 {
 enum class ArgType {
     AnyJson,      // any JSON value, forwarded unchanged (null included)
     Text,
+    Path,  // a text naming a file or folder; a NUL character would cut it short, so none is allowed
     Boolean,
     U32,
     U64,

@@ -73,7 +73,7 @@ Operation fileDialogOperation(std::string name, FileDialogPurpose purpose, Shell
                               ChosenFileListener onChosen = {}) {
     std::vector<ArgSpec> args = {{"title", ArgType::Text, false},
                                  {"filters", ArgType::FileFilterList, false},
-                                 {"defaultPath", ArgType::Text, false}};
+                                 {"defaultPath", ArgType::Path, false}};
     if (purpose == FileDialogPurpose::Open) {
         args.push_back({"multiple", ArgType::Boolean, false});
         args.push_back({"directory", ArgType::Boolean, false});

@@ -98,7 +98,7 @@ FsAnswer renamePath(const QString& path, const QString& newPath) {
 
 // An operation on one absolute `path`; failures read "<errorText>: <description>".
 Operation pathOperation(std::string name, std::string errorText, std::vector<ArgSpec> extraArgs, FsBody body) {
-    std::vector<ArgSpec> args{{"path", ArgType::Text}};
+    std::vector<ArgSpec> args{{"path", ArgType::Path}};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     auto run = [errorText = std::move(errorText), body = std::move(body)](const Json& args) {
         const QString path = QString::fromStdString(args["path"].get<std::string>());
@@ -145,7 +145,7 @@ std::vector<Operation> fsOperations() {
                           if (!decoded) return QString("`data` is not base64 text");
                           return writeAll(path, *decoded, flagArgument(args, "append"));
                       }),
-        pathOperation("fs.rename", "Failed to rename", {{"newPath", ArgType::Text}},
+        pathOperation("fs.rename", "Failed to rename", {{"newPath", ArgType::Path}},
                       [](const QString& path, const Json& args) {
                           return renamePath(path, QString::fromStdString(args["newPath"].get<std::string>()));
                       }),

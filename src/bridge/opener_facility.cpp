@@ -23,7 +23,7 @@ std::vector<Operation> openerOperations() {
                  return CommandOutcome::failure("Failed to open URL: " + *error);
              return CommandOutcome::success();
          })},
-        {"opener.revealItemInDir", {{"path", ArgType::Text}}, RunsOn::GuiThread,
+        {"opener.revealItemInDir", {{"path", ArgType::Path}}, RunsOn::GuiThread,
          answersAtOnce([](const Json& args) {
              const QFileInfo item(QString::fromStdString(args["path"].get<std::string>()));
              if (!item.isAbsolute() || !item.exists())

@@ -3,7 +3,7 @@
 namespace tq5 {
 
 std::vector<Operation> songOperations(SongAddresses& songs) {
-    std::vector<ArgSpec> args = {{"path", ArgType::Text}};
+    std::vector<ArgSpec> args = {{"path", ArgType::Path}};
     auto serve = [&songs](const Json& args) {
         const auto served = songs.serve(QString::fromStdString(args["path"].get<std::string>()));
         if (const auto* error = std::get_if<std::string>(&served)) return CommandOutcome::failure(*error);

@@ -1,7 +1,11 @@
 // File access through the fs operations, in a temporary folder.
+#include "app/song_addresses.h"
 #include "bridge/command_table.h"
+#include "bridge/dialog_facility.h"
 #include "bridge/fs_facility.h"
+#include "bridge/opener_facility.h"
 #include "bridge/permission_table.h"
+#include "bridge/song_facility.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -10,8 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace tq5 {
 namespace {
+
+// Stands in for the main window of the dialog operations; a call refused before it runs never
+// reaches it.
+class UnusedWindow : public ShellWindow {
+public:
+    std::string label() const override { return "main"; }
+    QWidget& nativeWindow() override { std::abort(); }
+    QWidget& webViewWidget() override { std::abort(); }
+    void toggleDeveloperTools() override {}
+};
 
 class FsFacilityTest : public ::testing::Test {
 protected:
@@ -121,7 +137,8 @@ TEST_F(FsFacilityTest, FailuresNameTheOperationAndTheReason) {
          "Failed to write text file: the path is not absolute: relative/show.fountain"},
         {"fs.exists", {{"path", "show.fountain"}}, "Failed to check path: the path is not absolute: show.fountain"},
         {"fs.writeTextFile", {{"path", missing}}, "Missing argument `contents` for command fs.writeTextFile"},
-        {"fs.readTextFile", {{"path", 7}}, "Invalid argument `path` for command fs.readTextFile: expected a text"},
+        {"fs.readTextFile", {{"path", 7}},
+         "Invalid argument `path` for command fs.readTextFile: expected a path without NUL characters"},
     };
     for (const auto& [name, args, error] : cases) {
         SCOPED_TRACE(name + " " + args.dump());
@@ -130,6 +147,43 @@ TEST_F(FsFacilityTest, FailuresNameTheOperationAndTheReason) {
         EXPECT_EQ(outcome.error(), error);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+}
+
+TEST_F(FsFacilityTest, APathWithANulCharacterIsRefusedByEveryOperationTakingOne) {
+    SongAddresses songs;
+    UnusedWindow window;
+    ASSERT_FALSE(commands.add(songOperations(songs)));
+    ASSERT_FALSE(commands.add(openerOperations()));
+    ASSERT_FALSE(commands.add(dialogOperations(window, "TQ5-Desktop")));
+    // Cut short at the NUL, each path would name this file.
+    const std::string cut = path("nul");
+    ASSERT_TRUE(call("fs.writeTextFile", {{"path", cut}, {"contents", "kept"}}).ok());
+    const std::string withNul = cut + std::string("\0tail.txt", 9);
+
+    const std::vector<std::tuple<std::string, Json, std::string>> cases = {
+        {"fs.writeTextFile", {{"path", withNul}, {"contents", "lost"}}, "path"},
+        {"fs.writeTextFile", {{"path", withNul}, {"contents", "lost"}, {"append", true}}, "path"},
+        {"fs.writeFile", {{"path", withNul}, {"data", "bG9zdA=="}}, "path"},
+        {"fs.readTextFile", {{"path", withNul}}, "path"},
+        {"fs.readTextFileLines", {{"path", withNul}}, "path"},
+        {"fs.readFile", {{"path", withNul}}, "path"},
+        {"fs.readDir", {{"path", withNul}}, "path"},
+        {"fs.exists", {{"path", withNul}}, "path"},
+        {"fs.remove", {{"path", withNul}}, "path"},
+        {"fs.rename", {{"path", withNul}, {"newPath", path("moved")}}, "path"},
+        {"fs.rename", {{"path", cut}, {"newPath", withNul}}, "newPath"},
+        {"song.serve", {{"path", withNul}}, "path"},
+        {"opener.revealItemInDir", {{"path", withNul}}, "path"},
+        {"dialog.open", {{"defaultPath", withNul}}, "defaultPath"},
+        {"dialog.save", {{"defaultPath", withNul}}, "defaultPath"},
+    };
+    for (const auto& [name, args, argument] : cases) {
+        SCOPED_TRACE(name + " " + args.dump());
+        EXPECT_EQ(call(name, args).error(),
+                  "Invalid argument `" + argument + "` for command " + name + ": expected a path without NUL characters");
+    }
+    EXPECT_EQ(diskBytes("nul"), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("moved"))));
 }
 
 }  // namespace
