@@ -56,6 +56,10 @@ std::optional<QString> SongAddresses::fileFor(const QString& urlPath) const {
     const std::lock_guard lock(mutex_);
     const auto found = servedByToken_.find(token);
     if (found == servedByToken_.end() || QFileInfo(found->second).fileName() != name) return std::nullopt;
+    // Checked at every request, not only when the address was made: the file may since have
+    // been swapped for a link (or a folder on its path for one), which would lead elsewhere.
+    const QFileInfo file(found->second);
+    if (file.isSymLink() || file.canonicalFilePath() != found->second) return std::nullopt;
     return found->second;
 }
 

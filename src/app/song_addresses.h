@@ -32,7 +32,8 @@ public:
     // The address of a chosen file, or the error text.
     std::variant<SongAddress, std::string> serve(const QString& path);
 
-    // The file behind a song address's path ("/song/<token>/<name>"), if it was served.
+    // The file behind a song address's path ("/song/<token>/<name>"), if it was served and its
+    // path still resolves to that same file (no link on the way).
     std::optional<QString> fileFor(const QString& urlPath) const;
 
     static bool isSongPath(const QString& urlPath);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tq5 {
 namespace {
 
@@ -93,6 +95,46 @@ TEST(SongAddresses, AddressesResolveToTheirOwnFileOnly) {
     }
     EXPECT_TRUE(SongAddresses::isSongPath("/song/x/y"));
     EXPECT_FALSE(SongAddresses::isSongPath("/songs/x"));
+}
+
+TEST(SongAddresses, AnAddressStopsResolvingWhenItsFileIsSwappedForALink) {
+    // Each swap replaces the served file, or the folder holding it, with a link to a secret of
+    // the same name.
+    struct Swap {
+        std::string what;
+        std::function<void(const QDir&)> apply;
+        bool stillResolves;
+    };
+    const std::vector<Swap> swaps = {
+        {"nothing swapped", [](const QDir&) {}, true},
+        {"the file swapped for a link",
+         [](const QDir& dir) {
+             ASSERT_TRUE(QFile::remove(dir.filePath("songs/song.mp3")));
+             ASSERT_TRUE(QFile::link(dir.filePath("secret/song.mp3"), dir.filePath("songs/song.mp3")));
+         },
+         false},
+        {"its folder swapped for a link",
+         [](const QDir& dir) {
+             ASSERT_TRUE(QDir(dir.filePath("songs")).removeRecursively());
+             ASSERT_TRUE(QFile::link(dir.filePath("secret"), dir.filePath("songs")));
+         },
+         false},
+    };
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(swap.what);
+        QTemporaryDir temporary;
+        const QDir dir(temporary.path());
+        ASSERT_TRUE(dir.mkpath("songs") && dir.mkpath("secret"));
+        const QString song = writeFile(temporary, "songs/song.mp3", "ID3 bytes");
+        writeFile(temporary, "secret/song.mp3", "secret bytes");
+        SongAddresses songs;
+        songs.allowChosenFile(song);
+        const QString address = urlPath(served(songs, song));
+        ASSERT_EQ(songs.fileFor(address), QFileInfo(song).canonicalFilePath());
+
+        swap.apply(dir);
+        EXPECT_EQ(songs.fileFor(address).has_value(), swap.stillResolves);
+    }
 }
 
 }  // namespace
