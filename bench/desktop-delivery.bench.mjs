@@ -94,7 +94,7 @@ try {
   await session.waitForLoad();
   await session.waitFor('window.AudioMod !== undefined && window.tq5Shell !== undefined');
   await measureDelivery(session, songPath);
-  await measureSave(session, scratch);
+  if (!process.env.TQ5_BENCH_SKIP_SAVE) await measureSave(session, scratch);
 } catch (error) {
   console.log(`desktop delivery: not measured (${error.message.split('\n')[0]})`);
 } finally {

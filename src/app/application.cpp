@@ -4,6 +4,7 @@
 #include "app/asset_scheme.h"
 #include "app/asset_table.h"
 #include "app/shell.h"
+#include "app/web_view_compositing.h"
 #include "bridge/permission_table.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int runApplication(const char* programPath) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromStdString(config.productName));
     QApplication::setApplicationVersion(QString::fromStdString(config.version));
+    chooseWebViewCompositing();
 
     auto assembled = Shell::assemble(std::move(config), std::get<AssetTable>(std::move(builtAssets)),
                                      std::move(permissions));
