@@ -72,14 +72,15 @@ function start() {
   // 1. The bus first: no message may be posted before the sender check is in place.
   installMessageRouting(window);
   installEmbeddingHandlers(window);
-  // 2. The message dialog and downloads, which every later room may need while it starts.
+  // 2. The message dialog, downloads and the embedding page, which later rooms may need as they start.
   provideService('dialog', { alert: customAlert, confirm: customConfirm, prompt: customPrompt });
   provideService('download', { offer: offerDownload });
   provideService('embedder', createEmbedderService(window));
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
-  //    grid and its view with the toolbar and keys, the fountain file, the transport.
+  //    grid and its view with the toolbar and keys, the fountain file, the transport, and the
+  //    question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
