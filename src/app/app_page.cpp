@@ -19,18 +19,25 @@ void openOutside(const QUrl& url) {
 
 }  // namespace
 
-bool isNavigationAllowed(const QUrl& url, bool isMainFrame) {
-    if (isApplicationOrigin(url)) return true;
-    // Empty frames created by the page itself inherit its origin.
-    return !isMainFrame && (url == QUrl("about:blank") || url == QUrl("about:srcdoc"));
+bool isNavigationAllowed(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame,
+                         const AssetTable& assets) {
+    if (!isMainFrame) {
+        // Empty frames created by the page itself inherit its origin.
+        return isApplicationOrigin(url) || url == QUrl("about:blank") || url == QUrl("about:srcdoc");
+    }
+    // Anything else would leave an error page in the window, or the answer to a form the
+    // scheme cannot give, in place of the page and its unsaved show.
+    return type != QWebEnginePage::NavigationTypeFormSubmitted && isApplicationOrigin(url) &&
+           assets.isPage(url.path(QUrl::FullyEncoded));
 }
 
-AppPage::AppPage(QWebEngineProfile& profile, QObject* parent) : QWebEnginePage(&profile, parent) {
+AppPage::AppPage(QWebEngineProfile& profile, const AssetTable& assets, QObject* parent)
+    : QWebEnginePage(&profile, parent), assets_(assets) {
     connect(this, &QWebEnginePage::newWindowRequested, this, &AppPage::openNewWindowRequest);
 }
 
 bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (isNavigationAllowed(url, isMainFrame)) return true;
+    if (isNavigationAllowed(url, type, isMainFrame, assets_)) return true;
     if (isMainFrame && type == NavigationTypeLinkClicked) openOutside(url);
     else report("⚠️", "Navigation refused: " + url.toString());
     return false;

@@ -30,6 +30,8 @@ bool isApplicationOrigin(const QUrl& url) {
     return url.scheme() == kAssetScheme && url.host() == kAssetHost && url.port() == -1 && url.userInfo().isEmpty();
 }
 
+QString applicationOrigin() { return QString(kAssetScheme) + "://" + kAssetHost; }
+
 AssetSchemeHandler::AssetSchemeHandler(const AssetTable& assets, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), assets_(assets) {}
 

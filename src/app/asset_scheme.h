@@ -19,6 +19,8 @@ void registerAssetScheme();
 
 QUrl applicationUrl(const QString& pagePath);
 bool isApplicationOrigin(const QUrl& url);
+// The security origin of the application's documents as the web view writes it ("tq5://app").
+QString applicationOrigin();
 
 // Answers the web view's requests for tq5://app/... from the asset table.
 class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {

@@ -45,4 +45,10 @@ std::variant<AssetTable::Asset, AssetTable::Miss> AssetTable::lookup(const QStri
     return Asset{resourceRoot_ + "/" + file, mimeTypeForPath(file)};
 }
 
+bool AssetTable::isPage(const QString& encodedUrlPath) const {
+    const auto found = lookup(encodedUrlPath);
+    const auto* asset = std::get_if<Asset>(&found);
+    return asset && asset->mimeType == "text/html";
+}
+
 }  // namespace tq5

@@ -25,6 +25,9 @@ public:
     // Looks up a request path ("/app/main.js"); the entry page answers for "/".
     std::variant<Asset, Miss> lookup(const QString& encodedUrlPath) const;
 
+    // Whether a request path names one of the embedded HTML pages.
+    bool isPage(const QString& encodedUrlPath) const;
+
     // The page-relative path a request path names, or nothing when it tries to leave the
     // page folder or is malformed (dot segments, empty segments, backslashes, drive names).
     static std::optional<QString> relativePath(const QString& encodedUrlPath);

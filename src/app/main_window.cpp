@@ -10,11 +10,11 @@
 
 namespace tq5 {
 
-MainWindow::MainWindow(const AppConfig& config, QWebEngineProfile& profile)
+MainWindow::MainWindow(const AppConfig& config, QWebEngineProfile& profile, const AssetTable& assets)
     : label_(config.mainWindowLabel),
       splitter_(new QSplitter(Qt::Horizontal, this)),
       view_(new QWebEngineView(splitter_)),
-      page_(new AppPage(profile, view_)) {
+      page_(new AppPage(profile, assets, view_)) {
     setWindowTitle(QString::fromStdString(config.mainWindowTitle));
     resize(config.mainWindowWidth, config.mainWindowHeight);
 

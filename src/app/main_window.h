@@ -2,6 +2,7 @@
 
 #include "app/app_config.h"
 #include "app/app_page.h"
+#include "app/asset_table.h"
 #include "bridge/shell_window.h"
 
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace tq5 {
 class MainWindow : public QWidget, public ShellWindow {
     Q_OBJECT
 public:
-    MainWindow(const AppConfig& config, QWebEngineProfile& profile);
+    MainWindow(const AppConfig& config, QWebEngineProfile& profile, const AssetTable& assets);
 
     AppPage& page() { return *page_; }
 

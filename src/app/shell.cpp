@@ -36,7 +36,7 @@ Shell::Shell(AppConfig config, AssetTable assets, PermissionTable permissions)
       permissions_(std::move(permissions)),
       profile_(makePersistentProfile(config_)),
       schemeHandler_(assets_, [this](const QString& urlPath) { return songs_.fileFor(urlPath); }),
-      window_(std::make_unique<MainWindow>(config_, *profile_)) {
+      window_(std::make_unique<MainWindow>(config_, *profile_, assets_)) {
     profile_->installUrlSchemeHandler(kAssetScheme, &schemeHandler_);
 }
 
@@ -51,8 +51,8 @@ std::variant<std::unique_ptr<Shell>, std::string> Shell::assemble(AppConfig conf
     page.scripts().insert(*bootScript);
 
     shell->dispatcher_ = std::make_unique<Dispatcher>(shell->commands_, shell->permissions_, *shell->window_);
-    shell->bridge_ = std::make_unique<ShellBridge>(*shell->dispatcher_, shell->events_,
-                                                   [&page] { return isApplicationOrigin(page.url()); });
+    shell->bridge_ = std::make_unique<ShellBridge>(
+        *shell->dispatcher_, shell->events_, [&page] { return isApplicationOrigin(page.url()); }, applicationOrigin());
     shell->channel_.registerObject("tq5Bridge", shell->bridge_.get());
     page.setWebChannel(&shell->channel_);
     // A new document registers its own listeners; the old page's are gone with it.

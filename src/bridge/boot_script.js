@@ -7,8 +7,11 @@
 // Bytes cross as base64 text: fs.readFile answers it and fs.writeFile takes it as `data`.
 // Integers above 2^53 are exact inside the core but become JavaScript numbers here.
 // Also: alert shows a native message box, confirm a native yes/no box answering a
-// Promise<boolean>, and links that would open a new window open in the default handler.
+// Promise<boolean>, links that would open a new window open in the default handler, and the
+// window refuses to navigate to about: addresses.
 if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChannelTransport) {
+  // Read before any page script runs; the core accepts calls only from the application's origin.
+  const DOCUMENT_ORIGIN = window.origin;
   const EXTERNAL_PROTOCOLS = ['http:', 'https:', 'mailto:', 'tel:'];
   const LARGEST_CALL_ID = 0x7fffffff;
   const pendingCalls = new Map();
@@ -56,7 +59,7 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
     const callId = nextCallId;
     nextCallId = nextCallId >= LARGEST_CALL_ID ? 1 : nextCallId + 1;
     pendingCalls.set(callId, { resolve, reject });
-    const call = [callId, String(command), argsText];
+    const call = [callId, DOCUMENT_ORIGIN, String(command), argsText];
     if (bridge) bridge.invoke(...call);
     else callsBeforeConnect.push(call);
   });
@@ -143,5 +146,11 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
     if (!EXTERNAL_PROTOCOLS.includes(url.protocol)) return;
     event.preventDefault();
     invoke('opener.openUrl', { url: url.href }).catch((error) => console.error('❌ Opening a link failed:', error));
+  });
+
+  // A navigation to an about: address (about:blank) loads nothing, so it never reaches the
+  // shell's navigation check, yet it would replace the page and its unsaved show.
+  window.navigation.addEventListener('navigate', (event) => {
+    if (new URL(event.destination.url).protocol === 'about:') event.preventDefault();
   });
 }

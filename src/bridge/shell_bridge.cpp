@@ -5,9 +5,12 @@
 
 namespace tq5 {
 
-ShellBridge::ShellBridge(Dispatcher& dispatcher, EventHub& events, std::function<bool()> callerIsApplication,
-                         QObject* parent)
-    : QObject(parent), dispatcher_(dispatcher), callerIsApplication_(std::move(callerIsApplication)) {
+ShellBridge::ShellBridge(Dispatcher& dispatcher, EventHub& events, std::function<bool()> showsApplication,
+                         QString applicationOrigin, QObject* parent)
+    : QObject(parent),
+      dispatcher_(dispatcher),
+      showsApplication_(std::move(showsApplication)),
+      applicationOrigin_(std::move(applicationOrigin)) {
     connect(&events, &EventHub::delivered, this, &ShellBridge::eventEmitted);
 }
 
@@ -17,8 +20,8 @@ QString ShellBridge::refusalForForeignOrigin() {
 
 void ShellBridge::startNewPage() { ++pageGeneration_; }
 
-void ShellBridge::invoke(int callId, const QString& command, const QString& argsJson) {
-    if (!callerIsApplication_()) {
+void ShellBridge::invoke(int callId, const QString& callerOrigin, const QString& command, const QString& argsJson) {
+    if (!showsApplication_() || callerOrigin != applicationOrigin_) {
         emit commandFinished(callId, false, refusalForForeignOrigin());
         return;
     }

@@ -13,15 +13,21 @@ namespace tq5 {
 
 // The object the page talks to over the web channel. Arguments, results and payloads cross
 // as JSON text, so 64-bit integers reach the core exactly.
+//
+// Calls are accepted only from the application's own document: the window must show one of its
+// addresses, and the calling document's own security origin must be `applicationOrigin`. The
+// second catches a document that shows an application address without being the application,
+// such as an error page (its origin is opaque, "null").
 class ShellBridge : public QObject {
     Q_OBJECT
 public:
-    // `callerIsApplication` tells whether the page currently shown is the application's own.
-    ShellBridge(Dispatcher& dispatcher, EventHub& events, std::function<bool()> callerIsApplication,
-                QObject* parent = nullptr);
+    // `showsApplication` tells whether the window currently shows an address of the application.
+    ShellBridge(Dispatcher& dispatcher, EventHub& events, std::function<bool()> showsApplication,
+                QString applicationOrigin, QObject* parent = nullptr);
 
-    // Starts one call; the answer arrives as commandFinished with the same id.
-    Q_INVOKABLE void invoke(int callId, const QString& command, const QString& argsJson);
+    // Starts one call from a document whose security origin is `callerOrigin` (the boot script
+    // reads it before any page script runs); the answer arrives as commandFinished with the same id.
+    Q_INVOKABLE void invoke(int callId, const QString& callerOrigin, const QString& command, const QString& argsJson);
 
     static QString refusalForForeignOrigin();
 
@@ -37,7 +43,8 @@ signals:
 
 private:
     Dispatcher& dispatcher_;
-    std::function<bool()> callerIsApplication_;
+    std::function<bool()> showsApplication_;
+    const QString applicationOrigin_;
     std::uint64_t pageGeneration_ = 0;
 };
 

@@ -345,6 +345,46 @@ describe('opener rules and the application origin', () => {
       server.close();
     }
   });
+
+  test('the window stays on its own pages: about:blank, a missing page and a form post are refused', async () => {
+    // about:blank is refused before the navigation starts; a later listener sees it cancelled.
+    const blankCancelled = await session.evaluate(`(() => {
+      window.showBefore = State;
+      let cancelled;
+      const record = (event) => { cancelled = event.defaultPrevented; };
+      navigation.addEventListener('navigate', record);
+      location.href = 'about:blank';
+      navigation.removeEventListener('navigate', record);
+      return cancelled;
+    })()`);
+    assert.equal(blankCancelled, true);
+    await session.evaluate(`location.href = 'tq5://app/nope.html'`);
+    await waitForRefusal('tq5://app/nope.html');
+    await session.evaluate(`(() => {
+      const form = Object.assign(document.createElement('form'), { method: 'post', action: 'index.html' });
+      document.body.append(form);
+      form.submit();
+      form.remove();
+    })()`);
+    await waitForRefusal('tq5://app/index.html');
+    assert.deepEqual(await session.evaluate(`({ href: location.href, sameShow: window.showBefore === State })`),
+      { href: 'tq5://app/index.html', sameShow: true });
+    assert.equal(await session.evaluate(`tq5Shell.invoke('app.getName')`), 'TQ5-Desktop');
+  });
+
+  test('a document of another origin in the window cannot call the shell', async () => {
+    // Only from outside the page: about:blank loads nothing, so it commits with an opaque origin.
+    await session.cdp.send('Page.navigate', { url: 'about:blank' });
+    await session.waitFor(`location.href === 'about:blank'`);
+    const call = await session.evaluate(`(async () => ({
+      origin: window.origin,
+      answer: await tq5Shell.invoke('app.getName').catch((error) => error),
+    }))()`);
+    assert.deepEqual(call, { origin: 'null', answer: 'Permission denied: calls are accepted only from the application\'s own page' });
+    await session.cdp.send('Page.navigate', { url: 'tq5://app/index.html' });
+    await session.waitFor(`location.href === 'tq5://app/index.html' && typeof State === 'object'`);
+    await session.waitForLoad();
+  });
 });
 
 // Last, because the boxes it opens stay open until the session ends.

@@ -1,4 +1,4 @@
-// The object the page talks to: JSON text in and out, and calls from a foreign page refused.
+// The object the page talks to: JSON text in and out, and calls from any document but the application's refused.
 #include "bridge/command_table.h"
 #include "bridge/event_facility.h"
 #include "bridge/permission_table.h"
@@ -22,19 +22,21 @@ protected:
                          [this](const QString& event, const QString& payload) { events.emplace_back(event, payload); });
     }
 
-    std::pair<bool, QString> invoke(int id, const QString& command, const QString& args) {
-        bridge.invoke(id, command, args);
+    std::pair<bool, QString> invoke(int id, const QString& command, const QString& args,
+                                    const QString& callerOrigin = kApplicationOrigin) {
+        bridge.invoke(id, callerOrigin, command, args);
         EXPECT_TRUE(testing::processEventsUntil([&] { return answers.count(id) > 0; })) << command.toStdString();
         return answers[id];
     }
 
-    bool callerIsApplication = true;
+    static inline const QString kApplicationOrigin = "tq5://app";
+    bool showsApplication = true;
     EventHub hub;
     CommandTable commands;
     PermissionTable permissions = PermissionTable::forMainWindow();
     QObject guiContext;
     Dispatcher dispatcher{commands, permissions, guiContext};
-    ShellBridge bridge{dispatcher, hub, [this] { return callerIsApplication; }};
+    ShellBridge bridge{dispatcher, hub, [this] { return showsApplication; }, kApplicationOrigin};
     std::map<int, std::pair<bool, QString>> answers;
     std::vector<std::pair<QString, QString>> events;
 };
@@ -84,16 +86,35 @@ TEST_F(ShellBridgeTest, ArgumentsNestedTooDeeplyAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(events, expectedEvents);
 }
 
-TEST_F(ShellBridgeTest, CallsFromAPageOfAnotherOriginAreRefusedBeforeDispatch) {
+TEST_F(ShellBridgeTest, CallsAreAcceptedOnlyFromTheApplicationsOwnDocumentBeforeDispatch) {
     ASSERT_TRUE(invoke(1, "event.listen", R"({"event":"status-update"})").first);
-    callerIsApplication = false;
-    for (const QString command : {"send_status_update", "event.listen", "fs.readTextFile", "no_such_command"}) {
-        static int id = 10;
-        const auto answer = invoke(++id, command, R"({"message":"hi","timestamp":1,"event":"x","path":"/etc/hostname"})");
-        EXPECT_EQ(answer, std::make_pair(false, ShellBridge::refusalForForeignOrigin())) << command.toStdString();
+    struct Caller {
+        std::string what;
+        bool windowShowsApplication;
+        QString origin;
+        bool accepted;
+    };
+    const std::vector<Caller> callers = {
+        {"the application's page", true, kApplicationOrigin, true},
+        {"an error page left at an application address", true, "null", false},
+        {"a document of a look-alike origin", true, "tq5://app.example", false},
+        {"a document that reports no origin", true, "", false},
+        {"the application's origin while the window shows another address", false, kApplicationOrigin, false},
+    };
+    const auto refused = std::make_pair(false, ShellBridge::refusalForForeignOrigin());
+    int id = 1;
+    for (const Caller& caller : callers) {
+        SCOPED_TRACE(caller.what);
+        showsApplication = caller.windowShowsApplication;
+        EXPECT_EQ(invoke(++id, "send_status_update", R"({"message":"hi","timestamp":1})", caller.origin),
+                  caller.accepted ? std::make_pair(true, QString("null")) : refused);
+        // Refused before the name is looked up, too.
+        if (!caller.accepted) EXPECT_EQ(invoke(++id, "no_such_command", "{}", caller.origin), refused);
     }
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !events.empty(); }));
     testing::flushQueuedEvents();
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(events, (std::vector<std::pair<QString, QString>>{
+                          {"status-update", R"({"message":"hi","timestamp":1})"}}));
     EXPECT_EQ(ShellBridge::refusalForForeignOrigin(),
               "Permission denied: calls are accepted only from the application's own page");
 }
@@ -102,7 +123,7 @@ TEST_F(ShellBridgeTest, AnswersMeantForAReplacedPageAreDropped) {
     Completion pendingAnswer;
     ASSERT_FALSE(commands.add({{"dialog.ask", {}, RunsOn::GuiThread,
                                 [&pendingAnswer](const Json&, const Completion& done) { pendingAnswer = done; }}}));
-    bridge.invoke(1, "dialog.ask", "{}");
+    bridge.invoke(1, kApplicationOrigin, "dialog.ask", "{}");
     ASSERT_TRUE(testing::processEventsUntil([&] { return static_cast<bool>(pendingAnswer); }));
 
     bridge.startNewPage();  // the page reloads while the box is open
@@ -111,7 +132,7 @@ TEST_F(ShellBridgeTest, AnswersMeantForAReplacedPageAreDropped) {
     EXPECT_EQ(answers.count(1), 0u);
 
     pendingAnswer = nullptr;
-    bridge.invoke(1, "dialog.ask", "{}");  // the new page's first call reuses the id
+    bridge.invoke(1, kApplicationOrigin, "dialog.ask", "{}");  // the new page's first call reuses the id
     ASSERT_TRUE(testing::processEventsUntil([&] { return static_cast<bool>(pendingAnswer); }));
     pendingAnswer(CommandOutcome::success(false));
     ASSERT_TRUE(testing::processEventsUntil([&] { return answers.count(1) > 0; }));
