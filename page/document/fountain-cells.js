@@ -140,8 +140,9 @@ const isIntegerIn = (value, low, high) => Number.isInteger(value) && value >= lo
 // older versions or other tools) loads, and command generation passes over it.
 const isColourText = (value) => typeof value === 'string';
 
-// Each member's check: answers true when the value has the right type and range.
-const MEMBER_CHECKS = {
+// Each member's check: answers true when the value has the right type and range. A Map, so
+// that a member named like an inherited method ("valueOf", "__proto__" …) finds no check.
+const MEMBER_CHECKS = new Map(Object.entries({
   importMarked: (v) => typeof v === 'boolean',
   importStep: (v) => Number.isInteger(v),
   waveCtl: (v) => typeof v === 'string',
@@ -161,7 +162,7 @@ const MEMBER_CHECKS = {
   sweepDistance: (v) => v === 'S' || v === 'L',
   reset: (v) => typeof v === 'boolean',
   fireworksValue: (v) => isIntegerIn(v, 0, 255),
-};
+}));
 
 // A wave configuration is a small record: two actions of a few members each. These bounds
 // refuse anything else before it is stored on a record, where the undo history, the command
@@ -193,35 +194,35 @@ function nestsWithin(value, levels) {
   return true;
 }
 
-// The wave configuration as the JSON text a record keeps, or why it cannot be kept.
+// The wave configuration as the JSON text a record keeps; throws why it cannot be kept.
 function waveConfigText(config) {
-  if (!nestsWithin(config, WAVE_CONFIG_MAX_DEPTH)) return { problem: `nested deeper than ${WAVE_CONFIG_MAX_DEPTH} levels` };
+  const problem = (what) => new Error(`has a "waveConfig" ${what}`);
+  if (!nestsWithin(config, WAVE_CONFIG_MAX_DEPTH)) throw problem(`nested deeper than ${WAVE_CONFIG_MAX_DEPTH} levels`);
   let text;
   try {
     text = JSON.stringify(config);
   } catch {
-    return { problem: 'that cannot be written as JSON' };
+    throw problem('that cannot be written as JSON');
   }
-  if (text.length > WAVE_CONFIG_MAX_CHARS) return { problem: `longer than ${WAVE_CONFIG_MAX_CHARS} characters` };
-  return { text };
+  if (text.length > WAVE_CONFIG_MAX_CHARS) throw problem(`longer than ${WAVE_CONFIG_MAX_CHARS} characters`);
+  return text;
 }
 
 /**
- * A cell object in the form it is applied in, or why it cannot be loaded: colours migrated,
- * the wave configuration already serialised as a record keeps it (within depth and size
- * limits), the gradient record with its four members only. Everything that could fail happens
- * here, so applying the result cannot fail half-way. Unknown members are ignored, also those
- * named like the methods every object inherits ("valueOf", "__proto__" …): a member's check is
- * looked up among the table's own entries only.
+ * A cell object in the form it is applied in: colours migrated, the wave configuration
+ * already serialised as a record keeps it (within depth and size limits), the gradient record
+ * with its four members only. Throws an Error saying what is wrong ("has an invalid …").
+ * Everything that could fail happens here, so applying the result cannot fail half-way.
+ * Unknown members are ignored, also those named like the methods every object inherits
+ * ("valueOf", "__proto__" …).
  * @param {any} object
- * @returns {{ loadable: LoadableCellObject, problem?: undefined } | { problem: string, loadable?: undefined }}
+ * @returns {LoadableCellObject}
  */
 export function loadableCellObject(object) {
-  if (!isObject(object)) return { problem: 'is not an object' };
+  if (!isObject(object)) throw new Error('is not an object');
   for (const member in object) {
-    if (Object.hasOwn(MEMBER_CHECKS, member) && !MEMBER_CHECKS[member](object[member])) {
-      return { problem: `has an invalid "${member}": ${shownValue(object[member])}` };
-    }
+    const check = MEMBER_CHECKS.get(member);
+    if (check !== undefined && !check(object[member])) throw new Error(`has an invalid "${member}": ${shownValue(object[member])}`);
   }
   let copy = object;
   const replace = (member, value) => {
@@ -238,12 +239,8 @@ export function loadableCellObject(object) {
     const { startCol, count, startColor, endColor } = object.gradientData;
     replace('gradientData', { startCol, count, startColor: migrateColour(startColor), endColor: migrateColour(endColor) });
   }
-  if (object.waveConfig !== undefined) {
-    const { text, problem } = waveConfigText(object.waveConfig);
-    if (problem !== undefined) return { problem: `has a "waveConfig" ${problem}` };
-    replace('waveConfig', text);
-  }
-  return { loadable: copy };
+  if (object.waveConfig !== undefined) replace('waveConfig', waveConfigText(object.waveConfig));
+  return copy;
 }
 
 // ---- applying ------------------------------------------------------------------------------

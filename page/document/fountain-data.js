@@ -126,8 +126,12 @@ function checkedRow(label, members, columnCount) {
   for (const key in members) {
     const col = Number(key);
     if (!COLUMN_KEY.test(key) || !Number.isSafeInteger(col)) throw new FileProblem(`${row} has an invalid column ${shownValue(key)}`);
-    const { loadable, problem } = loadableCellObject(members[key]);
-    if (problem !== undefined) throw new FileProblem(`${row} column ${key} ${problem}`);
+    let loadable;
+    try {
+      loadable = loadableCellObject(members[key]);
+    } catch (problem) {
+      throw new FileProblem(`${row} column ${key} ${problem.message}`);
+    }
     if (col < columnCount) cells.push([col, loadable]);
   }
   return cells;
@@ -196,16 +200,37 @@ export function checkFountainData(document, columnCount = State.gridEls[0]?.leng
 
 // ---- loading -------------------------------------------------------------------------------
 
-// The loaded show is built aside: per row, a list of the records that hold content afterwards
-// (absent where a cell stays empty); the open show is not touched until it is complete.
+// The loaded show is built aside: for each row, the records that hold content afterwards as
+// two lists (columns and records, in the order they were built), and for the few rows reached
+// by column (gradient spans, notes, the sweep rows) an index by column, made when first asked.
+// The open show is not touched until it is complete.
 function newContent(columnCount) {
-  /** @type {Cell[][]} */
+  /** @type {{ cols: number[], records: Cell[], byCol: Cell[] | null }[]} */
   const rows = new Array(ROWS.length);
-  return {
+  const indexOf = (row) => {
+    if (row.byCol === null) {
+      row.byCol = new Array(columnCount);
+      for (let i = 0; i < row.cols.length; i += 1) row.byCol[row.cols[i]] = row.records[i];
+    }
+    return row.byCol;
+  };
+  const content = {
     rows,
     columnCount,
+    /**
+     * Adds the record of a cell not built before.
+     * @param {number} rowIndex
+     * @param {number} col
+     * @param {Cell} record
+     */
+    add(rowIndex, col, record) {
+      const row = rows[rowIndex] ?? (rows[rowIndex] = { cols: [], records: [], byCol: null });
+      row.cols.push(col);
+      row.records.push(record);
+      if (row.byCol !== null) row.byCol[col] = record;
+    },
     /** @type {(rowIndex: number, col: number) => Cell | undefined} */
-    get: (rowIndex, col) => rows[rowIndex]?.[col],
+    get: (rowIndex, col) => (rows[rowIndex] === undefined ? undefined : indexOf(rows[rowIndex])[col]),
     /**
      * The record being built at a cell, an empty one the first time.
      * @param {number} rowIndex
@@ -213,10 +238,15 @@ function newContent(columnCount) {
      * @returns {Cell}
      */
     at(rowIndex, col) {
-      const row = rows[rowIndex] ?? (rows[rowIndex] = new Array(columnCount));
-      return row[col] ?? (row[col] = ROWS[rowIndex].waterCell ? createWaterCell(rowIndex, col) : createCell(rowIndex, col));
+      let record = content.get(rowIndex, col);
+      if (record === undefined) {
+        record = ROWS[rowIndex].waterCell ? createWaterCell(rowIndex, col) : createCell(rowIndex, col);
+        content.add(rowIndex, col, record);
+      }
+      return record;
     },
   };
+  return content;
 }
 
 // Marks the span of every gradient of a row: start, middle …, end. A later gradient start ends
@@ -234,11 +264,15 @@ function markGradientSpans(content, rowIndex, starts) {
   }
 }
 
+// A row's columns are distinct, so each file cell gets a record of its own.
 function buildRows(content, rows) {
   for (const [rowIndex, members] of rows) {
+    const fresh = ROWS[rowIndex].waterCell ? createWaterCell : createCell;
     const gradientStarts = [];
     for (const [col, object] of members) {
-      applyCellObject(content.at(rowIndex, col), object);
+      const record = fresh(rowIndex, col);
+      applyCellObject(record, object);
+      content.add(rowIndex, col, record);
       if (object.gradientData !== undefined) gradientStarts.push(col);
     }
     markGradientSpans(content, rowIndex, gradientStarts);
@@ -292,19 +326,19 @@ function buildContent(checked, columnCount) {
   return content;
 }
 
-// Puts the built show in place of the open one: the built records take their cells, and every
-// other record that held content is replaced by a fresh empty one (quicker than deleting its
-// fields, and the grid keeps the compact shape of a freshly built one). Nothing here can fail.
+// Puts the built show in place of the open one: every record that held content is replaced by
+// a fresh empty one (quicker than deleting its fields, and the grid keeps the compact shape of
+// a freshly built one), then the built records take their cells. Nothing here can fail.
 function swapIn(content, checked) {
   markerList().replace(checked.markers);
   for (const row of ROWS) {
     const cells = State.gridEls[row.index] ?? [];
-    const built = content.rows[row.index] ?? [];
     const fresh = row.waterCell ? createWaterCell : createCell;
     for (let col = 0; col < cells.length; col += 1) {
-      if (built[col] !== undefined) cells[col] = built[col];
-      else if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
+      if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
     }
+    const built = content.rows[row.index];
+    if (built !== undefined) for (let i = 0; i < built.cols.length; i += 1) cells[built.cols[i]] = built.records[i];
   }
   nameSongFromFile(checked.audioFile);
 }
