@@ -79,6 +79,7 @@ export function afterCellsChanged(cells, renderCol) {
   if (State.isImportingFountain || cells.length === 0) return false;
   const { minCol, maxCol } = columnSpan(cells);
   State.hasUnsavedChanges = true;
+  State.editCount += 1;
   invalidateCaches(minCol);
   runCellChangeRefreshers({ cells, minCol, maxCol });
   renderAtColumn(renderCol);

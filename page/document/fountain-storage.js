@@ -140,9 +140,11 @@ function storeCopy(name, text) {
     + 'so a backup exported from the app will not include it.');
 }
 
-async function afterSaved(name, text, recoveryPath) {
+// `editCount` is the count of cell changes the saved text holds: a change made while the file
+// was written keeps the show unsaved.
+async function afterSaved(name, text, recoveryPath, editCount) {
   storeCopy(name, text);
-  State.hasUnsavedChanges = false;
+  if (State.editCount === editCount) State.hasUnsavedChanges = false;
   useService('statusBar').flash('Saved', SAVED_STATUS_MS);
   if (recoveryPath !== null && shellClient()) await removeQuietly(recoveryPath);
 }
@@ -169,8 +171,9 @@ async function saveNow() {
     alert(MESSAGES.noSong);
     return false;
   }
+  const editCount = State.editCount;
   const text = fountainText(generateFountainData());
-  if (!shell) return saveWithoutShell(name, text);
+  if (!shell) return saveWithoutShell(name, text, editCount);
   try {
     if (unreadableFountainPath === fountainPath && await fs('exists', { path: fountainPath })) {
       await keepUnreadable(fountainPath);
@@ -182,18 +185,18 @@ async function saveNow() {
     alert(/permission/i.test(reason) ? MESSAGES.readOnly : `${MESSAGES.saveErrorPrefix}${reason}`);
     return false;
   }
-  await afterSaved(name, text, recoveryPath);
+  await afterSaved(name, text, recoveryPath, editCount);
   return true;
 }
 
 // Without the shell: the trusted page that frames this one saves the file when there is one,
 // otherwise the show is offered as a download.
-async function saveWithoutShell(name, text) {
+async function saveWithoutShell(name, text, editCount) {
   const fileName = `${name}.fountain`;
   const embedder = useService('embedder');
   if (!embedder.isPresent()) {
     download(fileName, text);
-    await afterSaved(name, text, null);
+    await afterSaved(name, text, null, editCount);
     return true;
   }
   const { success, error } = await embedder.saveFile(fileName, text);
@@ -201,7 +204,7 @@ async function saveWithoutShell(name, text) {
     alert(`${MESSAGES.saveErrorPrefix}${error}`);
     return false;
   }
-  await afterSaved(name, text, null);
+  await afterSaved(name, text, null, editCount);
   return true;
 }
 

@@ -23,6 +23,8 @@ function createState() {
     /** @type {import('./cell-record.js').Cell[][]} row → column → cell */
     gridEls: [],
     hasUnsavedChanges: false,
+    // Counts the changes of cells, so that a save knows whether the show changed while it wrote.
+    editCount: 0,
     hasColumn0Data: false,
     isImportingFountain: false,
     lastEditedColumn: 0,

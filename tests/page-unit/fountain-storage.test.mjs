@@ -13,6 +13,7 @@ import {
 import { newShow, cellAt, setLevel } from './ctl-fixture.mjs';
 import { fakeShell } from './fake-shell.mjs';
 import { fakeStorage } from './fake-storage.mjs';
+import { editCell } from '../../page/document/cell-edit.js';
 
 let shell;
 let storage;
@@ -366,4 +367,23 @@ test('in a trusted frame the embedding page saves the show; a refusal or no answ
     restore();
     installPageServices();
   }
+});
+
+test('an edit made while the show is written keeps it unsaved; the next save clears it', async () => {
+  setCurrentAudioFile(SONG);
+  const write = shell.invoke;
+  shell.invoke = async (command, args) => {
+    if (command === 'fs.writeTextFile') {
+      shell.invoke = write;
+      editCell(cellAt('Helix', 30), 'water', 'an edit during the save', () => { cellAt('Helix', 30).water = 2; });
+    }
+    return write(command, args);
+  };
+  State.hasUnsavedChanges = true;
+  assert.equal(await saveFountainFile(), true);
+  assert.equal(State.hasUnsavedChanges, true, 'the edit is not in the file');
+  assert.equal(JSON.parse(shell.files.get(SHOW)).grid.Helix['30'], undefined);
+  assert.equal(await saveFountainFile(), true);
+  assert.equal(State.hasUnsavedChanges, false);
+  assert.deepEqual(JSON.parse(shell.files.get(SHOW)).grid.Helix['30'], { water: 2 });
 });
