@@ -2,6 +2,7 @@
 // defines things; here the rooms are installed in the page's start-up order, connected through
 // the service registry, and the page-wide names that other pages, embedding pages and the
 // developer console call are published on `window` from one table.
+import { ColorLib } from '../lib/color.js';
 import { installMessageRouting } from '../core/message-bus.js';
 import { publishPageWide } from '../core/page-wide.js';
 import { installActionTable } from '../core/actions.js';
@@ -48,6 +49,8 @@ const PAGE_WIDE_CONSTANTS = [
 function pageWideNames(simulator, directCalls) {
   return {
     ...Object.fromEntries(PAGE_WIDE_CONSTANTS.map((name) => [name, GridConstants[name]])),
+    // The colour utilities
+    ColorLib,
     // The show grid model
     State, Grid, initializeColumn0, CommandCache, invalidateCaches, parseWaveConfig,
     ROW_LABELS, INSERT_AFTER_CURTAIN, getRowLabel, findRowByLabel, getWaveRowIndex,

@@ -33,7 +33,7 @@ test('the page-wide names are the objects the modules use', async ({ page }) => 
       ['CommandCache', './document/command-cache.js'], ['findRowByLabel', './document/grid-rows.js'],
       ['customAlert', './ui/message-dialog.js'], ['AudioMod', './editor/playback/audio-module.js'],
       ['renderToColumn', './editor/render-to-column.js'], ['seekTo', './editor/playback/transport.js'],
-      ['saveFountainFile', './document/fountain-storage.js'],
+      ['saveFountainFile', './document/fountain-storage.js'], ['ColorLib', './lib/color.js'],
     ];
     const answers = {};
     for (const [name, path] of pairs) answers[name] = window[name] === (await import(path))[name];
