@@ -50,24 +50,36 @@ const char* describe(ArgType type) {
     return "a value";
 }
 
-// Reads JSON text without building it, stopping at the first record or list nested too deep.
-class DepthCheck : public nlohmann::json_sax<Json> {
+// Builds the value in one pass over the text, stopping at the first record or list nested too
+// deep, so a large argument text is read only once and a deep one is never built past the limit.
+class DepthLimitedBuilder {
 public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DepthLimitedBuilder(Json& result) : builder_(result, false) {}
+
     bool tooDeep() const { return tooDeep_; }
 
-    bool start_object(std::size_t) override { return enter(); }
-    bool start_array(std::size_t) override { return enter(); }
-    bool end_object() override { return leave(); }
-    bool end_array() override { return leave(); }
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool start_object(std::size_t size) { return enter() && builder_.start_object(size); }
+    bool start_array(std::size_t size) { return enter() && builder_.start_array(size); }
+    bool end_object() { return leave() && builder_.end_object(); }
+    bool end_array() { return leave() && builder_.end_array(); }
+    bool null() { return builder_.null(); }
+    bool boolean(bool value) { return builder_.boolean(value); }
+    bool number_integer(number_integer_t value) { return builder_.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) { return builder_.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) { return builder_.number_float(value, text); }
+    bool string(string_t& value) { return builder_.string(value); }
+    bool binary(binary_t& value) { return builder_.binary(value); }
+    bool key(string_t& value) { return builder_.key(value); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        return builder_.parse_error(position, token, error);
+    }
 
 private:
     bool enter() {
@@ -79,6 +91,7 @@ private:
         return true;
     }
 
+    nlohmann::detail::json_sax_dom_parser<Json> builder_;
     int depth_ = 0;
     bool tooDeep_ = false;
 };
@@ -87,11 +100,11 @@ private:
 
 std::variant<Json, std::string> parseArguments(const std::string& command, const std::string& text) {
     const std::string refusal = "Invalid arguments for command " + command + ": ";
-    DepthCheck check;
-    const bool wellFormed = Json::sax_parse(text, &check);
-    if (check.tooDeep()) return refusal + "nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels";
+    Json args;
+    DepthLimitedBuilder builder(args);
+    const bool wellFormed = Json::sax_parse(text, &builder);
+    if (builder.tooDeep()) return refusal + "nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels";
     if (!wellFormed) return refusal + "not JSON";
-    Json args = Json::parse(text);
     if (args.is_null()) return Json::object();
     return args;
 }

@@ -31,8 +31,9 @@ struct ArgSpec {
 // level 1): far beyond any real argument, yet shallow enough for code that walks values recursively.
 inline constexpr int kMaxArgumentDepth = 256;
 
-// Parses a call's argument text; null reads as an empty record. Text nested deeper than
-// kMaxArgumentDepth is refused before any value is built. Returns the value or the rejection text.
+// Parses a call's argument text in one pass; null reads as an empty record. Text nested deeper
+// than kMaxArgumentDepth is refused where the parse reaches that level, without reading further.
+// Returns the value or the rejection text.
 std::variant<Json, std::string> parseArguments(const std::string& command, const std::string& text);
 
 // Checks a call's argument record against the declared arguments before anything runs.

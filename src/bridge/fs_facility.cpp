@@ -1,5 +1,6 @@
 #include "bridge/fs_facility.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +33,18 @@ FsAnswer readThen(const QString& path, const std::function<Json(const QByteArray
     return convert(std::get<QByteArray>(bytes));
 }
 
-FsAnswer writeAll(const QString& path, const QByteArray& bytes, bool append) {
+// Takes a view, so a large text is written straight from the argument it arrived in.
+FsAnswer writeAll(const QString& path, QByteArrayView bytes, bool append) {
     if (append) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
-            return path + ": " + file.errorString();
+        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+                             file.write(bytes.data(), bytes.size()) == bytes.size();
+        if (!written) return path + ": " + file.errorString();
         return Json();
     }
     // Written beside the target and renamed over it, so a failure never leaves half a file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
         return path + ": " + file.errorString();
     return Json();
 }
@@ -134,7 +137,7 @@ std::vector<Operation> fsOperations() {
                       [](const QString& path, const Json&) { return listFolder(path); }),
         pathOperation("fs.writeTextFile", "Failed to write text file", {{"contents", ArgType::Text}, append},
                       [](const QString& path, const Json& args) {
-                          return writeAll(path, QByteArray::fromStdString(args["contents"].get<std::string>()),
+                          return writeAll(path, QByteArrayView(args["contents"].get_ref<const std::string&>()),
                                           flagArgument(args, "append"));
                       }),
         pathOperation("fs.writeFile", "Failed to write file", {{"data", ArgType::Text}, append},

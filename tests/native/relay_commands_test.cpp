@@ -159,6 +159,8 @@ TEST_F(RelayCommandsTest, WrongOrMissingArgumentsAreRejectedBeforeAnythingIsEmit
         {"send_water_sync", R"({"timestamp":1})", "Missing argument `syncData` for command send_water_sync"},
         {"send_status_update", "[1,2]", "Invalid arguments for command send_status_update: expected a record of named arguments"},
         {"send_status_update", "{not json", "Invalid arguments for command send_status_update: not JSON"},
+        {"send_status_update", "", "Invalid arguments for command send_status_update: not JSON"},
+        {"send_status_update", R"({"status":"ok"} {})", "Invalid arguments for command send_status_update: not JSON"},
     };
     for (const auto& [command, args, error] : cases) {
         SCOPED_TRACE(command + " " + args);
