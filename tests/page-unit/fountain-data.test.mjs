@@ -12,7 +12,7 @@ import { setCurrentAudioFile, getCurrentFileName } from '../../page/document/cur
 import { generateColumnCommands } from '../../page/document/ctl-generator.js';
 import { editCell } from '../../page/document/cell-edit.js';
 import { historyEntries } from '../../page/document/undo-history.js';
-import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction } from './ctl-fixture.mjs';
+import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction, fillEveryKindOfCell } from './ctl-fixture.mjs';
 
 const reported = seen.alerts;
 
@@ -89,19 +89,7 @@ test('a wave range is written as an object on every cell, the start marker flagg
 
 test('a saved show loads back into the same document', async () => {
   freshShow();
-  setLevel('Helix', 25, 3);
-  setLevel('Ring 5 -> B', 0, 2);
-  paint('Module 2', 30, 'FF0000');
-  edit('Module 4', 31, { color: '#000000', hex: '000000', text: 'A' });
-  edit('Dove Left', 32, { visualColor: '#00FF00' });
-  edit('Reset Fountain', 50, { text: 'X', fill: '#CB4154' });
-  edit('Fireworks Sync', 51, { fireworksValue: 17, text: '17', fill: '#7B1FA2' });
-  edit('Wave', 60, { text: 'I', fill: '#8B8B8B', importStep: 1, waveCtl: '700-001' });
-  markWaveRange(70, 72, { timer: 0.3, action1: waveAction({ individual: ['2'], direction: 'ltr', action: 'wave' }), action2: waveAction() });
-  edit('Speed', 80, { scSpeed: '5' });
-  edit('Direction', 80, { scDir: 'O' });
-  edit('Distance', 81, { scDist: 'L' });
-  edit('WATER | Notes', 90, { text: '✏️', title: 'chorus' });
+  fillEveryKindOfCell();
   const saved = JSON.parse(fountainText({ ...generateFountainData(), markers: [{ time: 1.5, type: 'red' }] }));
   const result = await load(saved);
   assert.equal(result.ok, true);

@@ -19,7 +19,7 @@ import { historyEntries } from '../../page/document/undo-history.js';
 import { seen, resetSeen } from './page-services.mjs';
 import { fakeShell } from './fake-shell.mjs';
 import { fakeStorage } from './fake-storage.mjs';
-import { newShow, cellAt, edit, paint, setLevel, markWaveRange, waveAction } from './ctl-fixture.mjs';
+import { newShow, cellAt, edit, fillEveryKindOfCell } from './ctl-fixture.mjs';
 
 const SEED = 20260304;
 const CASES = 300;
@@ -153,20 +153,9 @@ const SONG = '/shows/Fuzz.mp3';
 function populateShow() {
   newShow(20);
   setCurrentAudioFile(SONG);
-  setLevel('Helix', 25, 3);
-  setLevel('Ring 5 -> B', 0, 2);
-  paint('Module 2', 30, 'FF0000');
-  edit('Module 4', 31, { color: '#000000', hex: '000000', text: 'A' });
-  edit('Dove Left', 32, { visualColor: '#00FF00' });
+  fillEveryKindOfCell();
+  // A gradient record as a file may hold it, without the marks the editor adds.
   edit('Back Row', 40, { color: '#FF0000', hex: 'FF0000', gradientData: { startCol: 40, count: 3, startColor: '#FF0000', endColor: '#0000FF' } });
-  edit('Reset Fountain', 50, { text: 'X', fill: '#CB4154' });
-  edit('Fireworks Sync', 51, { fireworksValue: 17, text: '17', fill: '#7B1FA2' });
-  edit('Wave', 60, { text: 'I', fill: '#8B8B8B', importStep: 1, waveCtl: '700-001' });
-  markWaveRange(70, 72, { timer: 0.3, action1: waveAction({ individual: ['2'], direction: 'ltr', action: 'wave' }), action2: waveAction() });
-  edit('Speed', 80, { scSpeed: '5' });
-  edit('Direction', 80, { scDir: 'O' });
-  edit('Distance', 81, { scDist: 'L' });
-  edit('WATER | Notes', 90, { text: '✏️', title: 'chorus' });
   return JSON.parse(fountainText({ ...generateFountainData(), markers: [{ time: 1.5, type: 'red' }, { time: 3, type: 'green' }] }));
 }
 
