@@ -14,6 +14,19 @@ const EXIT_TIMEOUT_MS = 10000;
 export const executablePath = () => resolve(process.env.TQ5_EXECUTABLE ?? 'build/tq5-desktop');
 
 const delay = (ms) => new Promise((done) => setTimeout(done, ms));
+const POLL_INTERVAL_MS = 25;
+
+// Reads until `accept` takes the value or `timeoutMs` has passed; answers the last value read,
+// for the caller to assert on.
+export async function readUntil(read, accept, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (!accept(value) && Date.now() < deadline) {
+    await delay(POLL_INTERVAL_MS);
+    value = await read();
+  }
+  return value;
+}
 
 export async function freePort() {
   const server = createServer();
@@ -175,13 +188,9 @@ export class DesktopSession {
 
   // Evaluates until the expression is truthy; answers its value.
   async waitFor(expression, timeoutMs = START_TIMEOUT_MS) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      const value = await this.evaluate(expression).catch(() => undefined);
-      if (value) return value;
-      if (Date.now() > deadline) throw new Error(`timed out waiting for: ${expression}`);
-      await delay(25);
-    }
+    const value = await readUntil(() => this.evaluate(expression).catch(() => undefined), Boolean, timeoutMs);
+    if (!value) throw new Error(`timed out waiting for: ${expression}`);
+    return value;
   }
 
   // Waits for the page's load event; answers its time in ms since the epoch.

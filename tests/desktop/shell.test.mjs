@@ -6,7 +6,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { DesktopSession, listTargets } from './desktop-session.mjs';
+import { DesktopSession, readUntil, listTargets } from './desktop-session.mjs';
 
 let session;
 let scratch;
@@ -24,18 +24,6 @@ async function installStandInBrowser(folder) {
 
 async function openedAddresses() {
   return (await readFile(openedLog, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-}
-
-// Reads until `accept` takes the value or the deadline passes; answers the last value read,
-// for the test to assert on.
-async function readUntil(read, accept, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let value = await read();
-  while (!accept(value) && Date.now() < deadline) {
-    await new Promise((r) => setTimeout(r, 50));
-    value = await read();
-  }
-  return value;
 }
 
 const waitForOpened = (count) => readUntil(openedAddresses, (opened) => opened.length >= count);
@@ -121,26 +109,29 @@ describe('developer tools', () => {
 
 describe('native commands and events', () => {
   test('send_ctl_commands delivers a ctl-commands event with the exact payload to a listener', async () => {
-    const heard = await session.evaluate(`(async () => {
-      const until = async (done) => {
-        const deadline = Date.now() + 10000;
-        while (!done() && Date.now() < deadline) await new Promise((r) => setTimeout(r, 5));
-      };
-      const payloads = [];
-      const unlisten = await tq5Shell.listen('ctl-commands', (payload) => payloads.push(payload));
-      const result = await tq5Shell.invoke('send_ctl_commands',
+    // The listeners keep what they hear on the page; the test polls for it from outside.
+    const result = await session.evaluate(`(async () => {
+      window.heardPayloads = [];
+      window.unlistenFirst = await tq5Shell.listen('ctl-commands', (payload) => heardPayloads.push(payload));
+      const answer = await tq5Shell.invoke('send_ctl_commands',
         { column: 42, commands: ['001-019', '017-FF0000'], timestamp: 1747000000123 });
       await tq5Shell.invoke('send_ctl_commands', { column: 43, commands: [], timestamp: 1747000000223 });
-      await until(() => payloads.length >= 2);
-      await unlisten();
-      // A second listener hears the next event; once it has, the first one would have too.
-      const later = [];
-      const unlistenLater = await tq5Shell.listen('ctl-commands', (payload) => later.push(payload.column));
-      await tq5Shell.invoke('send_ctl_commands', { column: 44, commands: [], timestamp: 1 });
-      await until(() => later.length >= 1);
-      await unlistenLater();
-      return { result, payloads, keys: Object.keys(payloads[0] ?? {}), later };
+      return answer;
     })()`);
+    await session.waitFor('heardPayloads.length >= 2', 10000);
+    // A second listener hears the next event; once it has, the first one would have too.
+    await session.evaluate(`(async () => {
+      await unlistenFirst();
+      window.heardLater = [];
+      window.unlistenLater = await tq5Shell.listen('ctl-commands', (payload) => heardLater.push(payload.column));
+      await tq5Shell.invoke('send_ctl_commands', { column: 44, commands: [], timestamp: 1 });
+      return true;
+    })()`);
+    await session.waitFor('heardLater.length >= 1', 10000);
+    const heard = { result, ...await session.evaluate(`(async () => {
+      await unlistenLater();
+      return { payloads: heardPayloads, keys: Object.keys(heardPayloads[0] ?? {}), later: heardLater };
+    })()`) };
     assert.deepEqual(heard, {
       result: null,
       payloads: [
@@ -153,13 +144,16 @@ describe('native commands and events', () => {
   });
 
   test('bare-timestamp events carry the number itself; bad arguments are rejected with the reason', async () => {
-    const outcome = await session.evaluate(`(async () => {
-      let heard;
-      const unlisten = await tq5Shell.listen('audio-ended', (payload) => { heard = payload; });
+    await session.evaluate(`(async () => {
+      window.heardEnd = undefined;
+      window.unlistenEnd = await tq5Shell.listen('audio-ended', (payload) => { heardEnd = payload; });
       await tq5Shell.invoke('send_audio_ended', { timestamp: 1747000000999 });
-      const deadline = Date.now() + 10000;
-      while (heard === undefined && Date.now() < deadline) await new Promise((r) => setTimeout(r, 5));
-      await unlisten();
+      return true;
+    })()`);
+    await session.waitFor('heardEnd !== undefined', 10000);
+    const outcome = await session.evaluate(`(async () => {
+      await unlistenEnd();
+      const heard = heardEnd;
       const rejection = (call) => call.then(() => 'resolved', (error) => error);
       return {
         heard,
