@@ -258,6 +258,7 @@ function revalidate() {
     truncateIndex(from - 1);
   }
   index.changeCount = CommandCache.changeCount;
+  if (index.changedColumns.size === 0) return;
   const changed = [...index.changedColumns].filter((col) => col <= index.indexedUpTo);
   index.changedColumns.clear();
   if (changed.length > 0) reindexColumns(new Set(changed));
