@@ -1,7 +1,7 @@
 // The status bar at the window's bottom edge: the editor's activity and the loaded song, kept
 // current by a 500 ms timer from the player and the current song.
 import { State } from '../document/state.js';
-import { currentSong } from '../document/current-song.js';
+import { currentSong, withoutLastExtension } from '../document/current-song.js';
 import { AudioMod } from './playback/audio-module.js';
 
 export const STATUS_REFRESH_MS = 500;
@@ -16,11 +16,6 @@ export function statusDisplay(status) {
 export function songDisplay(songName, path) {
   if (!songName) return NO_SONG_TEXT;
   return path ? `${songName} [${path}]` : String(songName);
-}
-
-export function withoutExtension(fileName) {
-  const dot = fileName.lastIndexOf('.');
-  return dot > 0 ? fileName.slice(0, dot) : fileName;
 }
 
 // Either argument may be absent (undefined); an absent one leaves its item unchanged.
@@ -53,7 +48,7 @@ function refreshStatusBar() {
   if (playing && AudioMod.getTime() > 0) updateStatusBar('Playback');
   else if (!playing && statusValue?.textContent === 'Playback') updateStatusBar('Editing');
   const fileName = AudioMod.getCurrentFileName() ?? '';
-  if (fileName) updateStatusBar(undefined, withoutExtension(fileName));
+  if (fileName) updateStatusBar(undefined, withoutLastExtension(fileName));
 }
 
 let refreshTimer = null;

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { statusDisplay, songDisplay, withoutExtension } from '../../page/editor/status-bar.js';
+import { statusDisplay, songDisplay } from '../../page/editor/status-bar.js';
+import { withoutLastExtension } from '../../page/document/current-song.js';
 
 test('status text starts with a capital and names its colour class', () => {
   const cases = [
@@ -29,5 +30,5 @@ test('file names lose only their last extension', () => {
     ['NoExtension', 'NoExtension'],
     ['.hidden', '.hidden'],
   ];
-  for (const [name, expected] of cases) assert.equal(withoutExtension(name), expected, name);
+  for (const [name, expected] of cases) assert.equal(withoutLastExtension(name), expected, name);
 });
