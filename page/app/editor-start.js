@@ -8,6 +8,7 @@ import { clearHistoryOnGridBuild } from '../document/undo-history.js';
 import { addCellChangeRefresher } from '../document/edit-effects.js';
 import { attachGridView, buildGridView, refreshAll, refreshColumns } from '../editor/grid/grid-view.js';
 import { installGridFrameResizer } from '../editor/grid/grid-frame-resizer.js';
+import { attachGridPointer } from '../editor/grid/grid-pointer.js';
 import { drawTicks, initTimeline, redrawWaveform, resize as resizeBands } from '../editor/timeline/timeline-bands.js';
 import { openUndoDialog } from '../editor/undo-dialog.js';
 import { installKeyboardDispatcher } from '../editor/keyboard-dispatcher.js';
@@ -44,6 +45,7 @@ export function installEditor() {
   addChainStep('escape', clearCellSelection);
 
   attachGridView(document.getElementById('gridArea'), document.getElementById('rows'));
+  attachGridPointer(document.getElementById('rows'));
   rebuildGrid(DEFAULT_DURATION_SEC);
   initTimeline();
   installKeyboardDispatcher();
