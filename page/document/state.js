@@ -36,6 +36,7 @@ function createState() {
     rangeSelection: { active: false, mode: 'copy', step: 'start', startCol: null, endCol: null, copiedData: null },
     sequenceReadyToPaste: false,
     activeColor: null,
+    activeColorName: null,
     startColor: null,
     endColor: null,
     // Edit mode (false) or marker mode (true); the editor reads the stored mode at start-up.
