@@ -35,7 +35,7 @@ function clearCellSelection() {
 
 export function installEditor() {
   State.markerMode = readSetting(MARKER_MODE_KEY);
-  provideService('showGrid', { rebuild: rebuildGrid });
+  provideService('showGrid', { rebuild: rebuildGrid, clearSelection: clearCellSelection });
   provideService('undoDialog', { open: openUndoDialog });
   provideService('ticks', { redraw: drawTicks });
   provideService('waveform', { redraw: redrawWaveform });

@@ -18,7 +18,7 @@ export const SERVICE_NAMES = Object.freeze({
   ticks: 'the tick band: redraw()',
   waveform: 'the waveform band: redraw()',
   undoDialog: 'the "Undo History" dialog: open()',
-  showGrid: 'the show grid and its view: rebuild(durationSec)',
+  showGrid: 'the show grid and its view: rebuild(durationSec), clearSelection()',
   songShow: 'the show of an opened song: open(audioPath)',
   playback: 'the playback run: isRunning(), stopForSeek(), onEnded()',
   embedder: 'the trusted page that frames this one: isPresent(), saveFile(fileName, content) → Promise of { success, error }',
