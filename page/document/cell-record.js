@@ -50,6 +50,16 @@ export const CELL_MARK = Object.freeze({
   COLUMN0_RESET: 'column0-reset',
 });
 
+// How the marks drawn with a text and a fill look: the `A` of a light group whose children are
+// lit, the reset mark, an imported wave step, a wave range's start marker, a "Fireworks Sync" value.
+export const MARK_LOOK = Object.freeze({
+  A: Object.freeze({ text: 'A', fill: '#009051', textColor: '#FFFFFF' }),
+  RESET: Object.freeze({ text: 'X', fill: '#CB4154', textColor: '#FFFFFF' }),
+  IMPORT: Object.freeze({ text: 'I', fill: '#8B8B8B', textColor: '#FFFFFF' }),
+  WAVE_START: Object.freeze({ text: 'W', fill: '#005493' }),
+  FIREWORKS_FILL: '#7B1FA2',
+});
+
 // The fixed fields of a record; everything else is content.
 const FIXED_FIELDS = new Set(['row', 'col', 'waterData']);
 

@@ -2,7 +2,7 @@
 // cell object read from a file, and how a checked cell object is applied to an empty record.
 // Pure: no DOM, importable in Node.
 import { ROWS, CATEGORY, RESET_ROW, findRowByLabel } from './grid-rows.js';
-import { CELL_MARK, addMark, hasMark } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, addMark, hasMark } from './cell-record.js';
 import { parseWaveConfig } from './command-cache.js';
 import { SPEED_NAMES } from './ctl-code-tables.js';
 
@@ -27,14 +27,6 @@ const DISTANCE_ROW = findRowByLabel('Distance');
  * @typedef {Omit<CellObject, 'waveConfig'> & { waveConfig?: string }} LoadableCellObject
  */
 
-// How marks look when a file restores them.
-export const MARK_LOOK = Object.freeze({
-  A: { text: 'A', fill: '#009051', textColor: '#FFFFFF' },
-  RESET: { text: 'X', fill: '#CB4154', textColor: '#FFFFFF' },
-  IMPORT: { text: 'I', fill: '#8B8B8B', textColor: '#FFFFFF' },
-  WAVE_START: { text: 'W', fill: '#005493' },
-  FIREWORKS_FILL: '#7B1FA2',
-});
 const WAVE_TEXT_COLOUR = '#FFFFFF';
 
 export const DIRECTION_NAMES = Object.freeze({ T: 'Together', O: 'Opposed' });

@@ -2,14 +2,12 @@
 // and the fixed content of column 0. Also the column 0 rule that guards edits there.
 import { DEFAULT_DURATION_SEC, gridColumnCount, totalColsForDuration } from './grid-constants.js';
 import { ROWS, COLUMN0_INIT, RESET_ROW, findRowByLabel, SWEEP_CONTROLS, WATER_HEADER_LABEL, CATEGORY, ROW_KIND } from './grid-rows.js';
-import { CELL_MARK, addMark, createCell, createWaterCell } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, addMark, createCell, createWaterCell } from './cell-record.js';
 import { CommandCache } from './command-cache.js';
 import { State, resetRowBookkeeping } from './state.js';
 import { useService } from '../core/services.js';
 
 export const COLUMN0_RESERVED_MESSAGE = 'Time marker 00:00.0 is reserved for Function commands only.';
-
-const RESET_MARK = { text: 'X', fill: '#CB4154', textColor: '#FFFFFF' };
 
 // What column 0 of each kind of initialised row holds.
 const COLUMN0_CONTENT = {
@@ -64,7 +62,7 @@ export function initializeColumn0() {
     const cell = State.gridEls[row.index]?.[0];
     if (cell === undefined || row.column0 === null) continue;
     if (row.column0 === COLUMN0_INIT.RESET) {
-      Object.assign(cell, RESET_MARK);
+      Object.assign(cell, MARK_LOOK.RESET);
       addMark(cell, CELL_MARK.COLUMN0_RESET);
     } else {
       Object.assign(cell, COLUMN0_CONTENT[row.column0]);
@@ -109,7 +107,7 @@ export const Grid = {
  * @returns {boolean}
  */
 export function hasResetMark(col) {
-  return State.gridEls[RESET_ROW]?.[col]?.text === RESET_MARK.text;
+  return State.gridEls[RESET_ROW]?.[col]?.text === MARK_LOOK.RESET.text;
 }
 
 /**
