@@ -2,17 +2,20 @@
 // waves, water levels, sweeps, notes, grid editing) registers a handler here, and this module
 // alone listens to the grid's elements and passes the handlers the cell's grid position.
 //
-// A click runs three stages in order: PAINT (palette painting, before any editing), EDIT (the
-// editing of the clicked cell: wave steps, level menus, the eyedropper …) and AFTER (painting
-// with the current colour). Within and across stages, a handler that answers true has used the
-// click and the remaining handlers do not see it. Presses and context clicks go to their own
-// handlers the same way; a press handler may answer a drag { move(position), release(position) }
-// that follows the pointer until the button is released.
+// A click runs four stages in order: PAINT (palette painting, before any editing), PICK (taking
+// a cell's colour: the eyedropper), EDIT (the editing of the clicked cell: wave steps, level
+// menus, notes …) and AFTER (painting with the current colour, which follows every click). A
+// handler answers true when it used the click: the handlers after it are skipped up to the
+// AFTER stage, which always runs; CLICK_SWALLOWED skips everything after it, AFTER included.
+// Presses and context clicks go to their own handlers, the first that answers true using the
+// event; a press handler may answer a drag { move(position), release(position) } that follows
+// the pointer until the button is released.
 import { State } from '../../document/state.js';
 import { cellPosition } from './grid-view.js';
 
-export const CLICK_STAGE = Object.freeze({ PAINT: 'paint', EDIT: 'edit', AFTER: 'after' });
-const STAGE_ORDER = [CLICK_STAGE.PAINT, CLICK_STAGE.EDIT, CLICK_STAGE.AFTER];
+export const CLICK_STAGE = Object.freeze({ PAINT: 'paint', PICK: 'pick', EDIT: 'edit', AFTER: 'after' });
+const STAGE_ORDER = [CLICK_STAGE.PAINT, CLICK_STAGE.PICK, CLICK_STAGE.EDIT, CLICK_STAGE.AFTER];
+export const CLICK_SWALLOWED = 'swallowed';
 
 /**
  * What a handler receives: the cell's grid position, its record and the pointer event.
@@ -37,7 +40,7 @@ function addTo(list, handler) {
 /**
  * Registers `handler(pointer)` for clicks in a stage; answers the remover.
  * @param {string} stage a CLICK_STAGE value
- * @param {(pointer: CellPointer) => boolean | void} handler
+ * @param {(pointer: CellPointer) => boolean | string | void} handler
  * @returns {() => void}
  */
 export function addCellClickHandler(stage, handler) {
@@ -86,7 +89,7 @@ function pointerOf(event) {
 }
 
 // Runs handlers in order until one answers something truthy; a failing handler is logged and
-// counts as having used the event, so that no later handler acts on a half-changed cell.
+// swallows the event, so that no later handler acts on a half-changed cell.
 function runUntilUsed(handlers, pointer) {
   for (const handler of [...handlers]) {
     let answer;
@@ -94,7 +97,7 @@ function runUntilUsed(handlers, pointer) {
       answer = handler(pointer);
     } catch (error) {
       console.error(`❌ grid pointer handler failed: ${error?.message ?? error}`);
-      return true;
+      return CLICK_SWALLOWED;
     }
     if (answer) return answer;
   }
@@ -106,9 +109,12 @@ function runUntilUsed(handlers, pointer) {
  * @param {CellPointer} pointer
  */
 export function dispatchCellClick(pointer) {
-  for (const stage of STAGE_ORDER) {
-    if (runUntilUsed(clickHandlers.get(stage), pointer)) return;
+  for (const stage of STAGE_ORDER.slice(0, -1)) {
+    const answer = runUntilUsed(clickHandlers.get(stage), pointer);
+    if (answer === CLICK_SWALLOWED) return;
+    if (answer) break;
   }
+  runUntilUsed(clickHandlers.get(CLICK_STAGE.AFTER), pointer);
 }
 
 function followDrag(drag) {
