@@ -41,7 +41,7 @@ export function installEditor() {
   provideService('waveform', { redraw: redrawWaveform });
   provideService('statusBar', { flash: flashStatus });
   clearHistoryOnGridBuild();
-  addCellChangeRefresher(({ minCol, maxCol }) => refreshColumns(minCol, maxCol));
+  addCellChangeRefresher(({ minCol, maxCol }) => refreshColumns(minCol, maxCol), { view: true });
   addChainStep('escape', clearCellSelection);
 
   attachGridView(document.getElementById('gridArea'), document.getElementById('rows'));

@@ -1,7 +1,7 @@
 // What follows every change of show-grid cells, whether an edit or an undo: the show becomes
 // unsaved, the cached commands from the smallest touched column on are dropped, whatever is
 // derived from the touched columns is refreshed (each owner registers its refresher: sweep
-// summary, Spout/Helix blocking, `A` marks, Peacock Lights indicator, the grid view), and the
+// summary, Spout/Helix blocking, `A` marks, Peacock Lights indicator), then the grid view, and the
 // simulator is re-rendered at one column. While a fountain file loads none of this happens;
 // the load does it once at its end.
 import { State } from './state.js';
@@ -14,34 +14,54 @@ import { useService } from '../core/services.js';
  * @typedef {{ cells: Cell[], minCol: number, maxCol: number, wholeGrid?: boolean }} CellChange
  */
 
+// Refreshers of derived state run first; the view's run after them, so that they draw the
+// derived marks too.
 const refreshers = [];
+const viewRefreshers = [];
 
 /**
- * Registers `refresh({ cells, minCol, maxCol })`, run after every change; returns the remover.
- * @param {(change: CellChange) => void} refresh
+ * Registers `refresh(change)`, run after every change; returns the remover. A refresher of
+ * derived state may answer the span of columns it changed beyond the change ({ minCol, maxCol });
+ * view refreshers ({ view: true }) run last and see the change widened to those spans.
+ * @param {(change: CellChange) => ({ minCol: number, maxCol: number } | void)} refresh
+ * @param {{ view?: boolean }} [options]
  * @returns {() => void}
  */
-export function addCellChangeRefresher(refresh) {
-  refreshers.push(refresh);
+export function addCellChangeRefresher(refresh, { view = false } = {}) {
+  const list = view ? viewRefreshers : refreshers;
+  list.push(refresh);
   return () => {
-    const at = refreshers.indexOf(refresh);
-    if (at >= 0) refreshers.splice(at, 1);
+    const at = list.indexOf(refresh);
+    if (at >= 0) list.splice(at, 1);
   };
 }
 
+function runGuarded(refresh, change) {
+  try {
+    return refresh(change);
+  } catch (error) {
+    console.error(`❌ refreshing after a cell change failed: ${error?.message ?? error}`);
+    return undefined;
+  }
+}
+
 /**
- * Runs every registered refresher for `change`; a failing one is logged and the rest still run.
+ * Runs every registered refresher for `change`, the view's last; a failing one is logged and the
+ * rest still run.
  * @param {CellChange} change
  * @returns {void}
  */
 export function runCellChangeRefreshers(change) {
-  for (const refresh of refreshers) {
-    try {
-      refresh(change);
-    } catch (error) {
-      console.error(`❌ refreshing after a cell change failed: ${error?.message ?? error}`);
+  let { minCol, maxCol } = change;
+  for (const refresh of [...refreshers]) {
+    const span = runGuarded(refresh, change);
+    if (span && Number.isFinite(span.minCol) && Number.isFinite(span.maxCol)) {
+      minCol = Math.min(minCol, span.minCol);
+      maxCol = Math.max(maxCol, span.maxCol);
     }
   }
+  const shown = { ...change, minCol, maxCol };
+  for (const refresh of [...viewRefreshers]) runGuarded(refresh, shown);
 }
 
 /**
