@@ -33,6 +33,8 @@ import { createEmbedderService, installEmbeddingHandlers } from './embedding-mes
 import { startSimulator } from './simulator-start.js';
 import { installColumnRender } from './render-start.js';
 import { installEditor } from './editor-start.js';
+import { installPalette } from './palette-start.js';
+import { installPainting } from './painting-start.js';
 import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
@@ -46,7 +48,7 @@ const PAGE_WIDE_CONSTANTS = [
 
 // Every page-wide name, from the rooms installed below; the simulator's names are absent when
 // it failed to start.
-function pageWideNames(simulator, directCalls) {
+function pageWideNames(simulator, directCalls, Palette) {
   return {
     ...Object.fromEntries(PAGE_WIDE_CONSTANTS.map((name) => [name, GridConstants[name]])),
     // The colour utilities
@@ -60,6 +62,8 @@ function pageWideNames(simulator, directCalls) {
     // The fountain file
     saveFountainFile, generateFountainData, loadFountainData, saveRecoveryFile, loadRecoveryFile, hasRecoveryFile,
     exportAllFountainFiles, importAllFountainFiles, setCurrentAudioFile, getCurrentFileName, openShowOfSong,
+    // The palette window
+    Palette,
     // The message dialog
     messageModal, customAlert, customConfirm, customPrompt,
     // The player, transport and the simulator render
@@ -82,18 +86,20 @@ function start() {
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
-  //    grid and its view with the toolbar and keys, the fountain file, the transport, and the
+  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, and the
   //    question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
+  const Palette = installPalette();
+  installPainting();
   installFountainFile();
   installTransport();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
     transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,
-  })));
+  }), Palette));
 }
 
 start();

@@ -63,7 +63,9 @@ export const isStepCommand = (text) => STEP_COMMAND.test(text);
 
 const isImportedStep = (cell) => hasMark(cell, CELL_MARK.IMPORT_MARKED) || cell.text === 'I';
 const showsA = (cell) => cell.text === 'A';
-const FILL_WRITTEN_AS_VISUAL = (cell) => cell.row === RESET_ROW || cell.row === FIREWORKS_ROW || isImportedStep(cell);
+// Fills that are the cell's look and must survive a save: the function rows' marks, an imported
+// step, and the `A` mark of a group without a colour of its own.
+const FILL_WRITTEN_AS_VISUAL = (cell) => cell.row === RESET_ROW || cell.row === FIREWORKS_ROW || isImportedStep(cell) || showsA(cell);
 
 function visualColourOf(cell) {
   const colour = cell.visualColor ?? (FILL_WRITTEN_AS_VISUAL(cell) ? cell.fill : undefined);
