@@ -65,12 +65,19 @@ export const ACTION_TABLE = [
   { name: 'beatDetection', label: 'Beat Detection', keys: [{ keys: ['b'], mod: false }],
     keyLabel: 'B', help: '= Open beat detection dialog (choose method, sensitivity, frequency band)' },
   { name: 'sequenceSave', label: 'Save Sequence', keys: [{ keys: ['s'], mod: false }] },
-  { name: 'togglePalette', label: 'Toggle Color Palette', keys: [{ keys: ['c'], mod: false }],
+  { name: 'togglePalette', label: 'Toggle Color Palette', perform: () => useService('palette').toggle(),
+    keys: [{ keys: ['c'], mod: false }],
     keyLabel: 'C', help: '= Color palette' },
   { name: 'toggleActiveWater', label: 'Active Water', perform: toggleActiveWater, keys: [{ keys: ['a'], mod: false }] },
   { name: 'toggleAudioSync', label: 'Audio Sync', keys: [{ keys: ['q'], mod: false }],
     keyLabel: 'Q', help: '= Audio sync adjustment' },
-  { name: 'toggleEyedropper', label: 'Eyedropper', keys: [{ keys: ['Shift', 'Alt'], shift: true, alt: true }],
+  { name: 'toggleEyedropper', label: 'Eyedropper',
+    // Holding the keys repeats the key press; only the first one switches.
+    perform: (_arg, event) => {
+      if (event?.repeat) return;
+      useService('palette').setEyedropper(!useService('palette').isEyedropperOn());
+    },
+    keys: [{ keys: ['Shift', 'Alt'], shift: true, alt: true }],
     keyLabel: 'Shift + Alt', help: '= Toggle eyedropper mode (click cell to pick color)' },
   { name: 'fadeUp', label: 'Fade Up', keys: [{ keys: ['u'], mod: false }] },
   { name: 'fadeDown', label: 'Fade Down', keys: [{ keys: ['d'], mod: false }] },

@@ -10,6 +10,7 @@
  */
 
 const positiveNumber = (value) => Number.isFinite(value) && value > 0;
+const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
 const isPoint = (value) => value !== null && typeof value === 'object'
   && Number.isFinite(value.x) && Number.isFinite(value.y);
 
@@ -30,6 +31,9 @@ export const SETTINGS = Object.freeze({
   // Palette and sequences
   palettePosition: { type: 'json', fallback: null },
   'palette.lastColor': { type: 'text', fallback: null },
+  'palette.swatches.v5': { type: 'json', fallback: null, valid: Array.isArray },
+  'palette.swatches.v4': { type: 'json', fallback: null, valid: Array.isArray },
+  'palette.gradients.v1': { type: 'json', fallback: null, valid: isPlainObject },
   'palette.startHex.v1': { type: 'text', fallback: null },
   'palette.endHex.v1': { type: 'text', fallback: null },
   'water-sequences-v1': { type: 'json', fallback: null },
@@ -150,6 +154,16 @@ export function readSetting(key) {
   const value = parsed(entry, text);
   if (value === undefined || (entry.type === 'number' && !Number.isFinite(value))) return entry.fallback;
   return entry.valid === undefined || entry.valid(value) ? value : entry.fallback;
+}
+
+/**
+ * Removes a listed setting; answers whether the store took the removal.
+ * @param {string} key
+ * @returns {boolean}
+ */
+export function removeSetting(key) {
+  entryOf(key);
+  return removeStoredText(key);
 }
 
 /**
