@@ -1,0 +1,31 @@
+// Long work cut into slices so the page stays responsive: a generator does the work step by
+// step, yielding its progress; the runner takes steps until a slice's time is used up, reports
+// the progress, lets the page run (timers, input, drawing) and goes on.
+
+export const SLICE_MS = 12;
+
+const nextTask = () => new Promise((resolve) => { setTimeout(resolve, 0); });
+
+/**
+ * Runs `steps` to its end in slices of about `sliceMs` and resolves with its return value.
+ * `onProgress(progress)` hears the latest yielded value after each slice. A step that throws
+ * rejects the run. `now` and `pause` can be replaced (tests, benchmarks).
+ * @template T
+ * @param {Iterator<number, T>} steps
+ * @param {{ sliceMs?: number, now?: () => number, pause?: () => Promise<void>, onProgress?: (progress: number) => void }} [options]
+ * @returns {Promise<T>}
+ */
+export async function runInSlices(steps, { sliceMs = SLICE_MS, now = () => performance.now(), pause = nextTask, onProgress } = {}) {
+  for (;;) {
+    const sliceStart = now();
+    let progress = 0;
+    for (;;) {
+      const step = steps.next();
+      if (step.done === true) return step.value;
+      progress = Number(step.value);
+      if (now() - sliceStart >= sliceMs) break;
+    }
+    onProgress?.(progress);
+    await pause();
+  }
+}

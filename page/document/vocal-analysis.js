@@ -1,0 +1,252 @@
+// The two vocal analyses that fill the "Speed" row over a selected span of columns: the span of
+// the song, mixed to mono and band-passed around the voice (1650 Hz, Q 0.8), is cut into one
+// segment per column, and each segment gives a speed 0–5 from its pitch change or its loudness.
+// The speeds are smoothed, and only changes at least 0.7 s apart are written.
+// Pure: works on Float32Arrays; the long part is a generator, so a caller can run it in slices.
+
+export const VOCAL_METHOD = Object.freeze({ PITCH: 'pitch', RMS: 'rms' });
+export const VOCAL_SPEED_NAMES = Object.freeze(['Stop', 'Slow', 'Med-slow', 'Medium', 'Med-fast', 'Fast']);
+
+export const BAND_CENTRE_HZ = 1650;
+export const BAND_Q = 0.8;
+export const SEGMENT_SEC = 0.1;
+export const SILENCE_RMS = 0.01;
+export const MIN_CORRELATION = 0.01;
+export const PITCH_MIN_HZ = 80;
+export const PITCH_MAX_HZ = 1000;
+export const MIN_WRITE_GAP_COLUMNS = 7;
+
+// Samples mixed and filtered between two progress reports.
+const FILTER_BLOCK = 16384;
+// Share of the progress that the mixing and filtering take.
+const FILTER_SHARE = 0.1;
+
+/**
+ * Coefficients of a second-order band-pass (constant 0 dB peak gain), normalised so a0 = 1.
+ * @param {number} sampleRate
+ * @param {number} centreHz
+ * @param {number} q
+ * @returns {{ b0: number, b1: number, b2: number, a1: number, a2: number }}
+ */
+export function bandPassCoefficients(sampleRate, centreHz = BAND_CENTRE_HZ, q = BAND_Q) {
+  const w0 = (2 * Math.PI * centreHz) / sampleRate;
+  const alpha = Math.sin(w0) / (2 * q);
+  const a0 = 1 + alpha;
+  return { b0: alpha / a0, b1: 0, b2: -alpha / a0, a1: (-2 * Math.cos(w0)) / a0, a2: (1 - alpha) / a0 };
+}
+
+/**
+ * A biquad filter with its state, fed block by block: process(input, output, from, to) filters
+ * input[from … to) into output[from … to).
+ * @param {{ b0: number, b1: number, b2: number, a1: number, a2: number }} c
+ */
+export function createBiquad({ b0, b1, b2, a1, a2 }) {
+  let x1 = 0;
+  let x2 = 0;
+  let y1 = 0;
+  let y2 = 0;
+  return {
+    /**
+     * @param {Float32Array} input
+     * @param {Float32Array} output
+     * @param {number} from
+     * @param {number} to
+     */
+    process(input, output, from, to) {
+      for (let i = from; i < to; i += 1) {
+        const x = input[i];
+        const y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        output[i] = y;
+      }
+    },
+  };
+}
+
+/**
+ * Mixes channels[c][start + i] for i in [from, to) into out[i]: the mean of the channels.
+ * @param {Float32Array[]} channels
+ * @param {number} start
+ * @param {Float32Array} out
+ * @param {number} from
+ * @param {number} to
+ */
+export function mixDown(channels, start, out, from, to) {
+  if (channels.length === 1) {
+    out.set(channels[0].subarray(start + from, start + to), from);
+    return;
+  }
+  const scale = 1 / channels.length;
+  for (let i = from; i < to; i += 1) {
+    let sum = 0;
+    for (const channel of channels) sum += channel[start + i];
+    out[i] = sum * scale;
+  }
+}
+
+/**
+ * Root mean square of x[from … to).
+ * @param {Float32Array} x
+ * @param {number} from
+ * @param {number} to
+ * @returns {number}
+ */
+export function segmentRms(x, from, to) {
+  if (to <= from) return 0;
+  let sum = 0;
+  for (let i = from; i < to; i += 1) sum += x[i] * x[i];
+  return Math.sqrt(sum / (to - from));
+}
+
+/**
+ * The pitch of x[from … to) in Hz, or null: silence (RMS below 0.01) has none; otherwise the
+ * period with the largest normalised autocorrelation among floor(rate / 1000) … floor(rate / 80)
+ * samples (and below half the segment) is taken, and a correlation below 0.01 or a frequency
+ * outside 80–1000 Hz gives none.
+ * @param {Float32Array} x
+ * @param {number} from
+ * @param {number} to
+ * @param {number} sampleRate
+ * @returns {number | null}
+ */
+export function segmentPitch(x, from, to, sampleRate) {
+  const n = to - from;
+  if (segmentRms(x, from, to) < SILENCE_RMS) return null;
+  // energy[k]: the sum of squares of the first k samples.
+  const energy = new Float64Array(n + 1);
+  for (let i = 0; i < n; i += 1) energy[i + 1] = energy[i] + x[from + i] * x[from + i];
+  const minLag = Math.max(1, Math.floor(sampleRate / 1000));
+  const maxLag = Math.min(Math.floor(sampleRate / PITCH_MIN_HZ), Math.ceil(n / 2) - 1);
+  let bestLag = -1;
+  let best = -Infinity;
+  for (let lag = minLag; lag <= maxLag; lag += 1) {
+    const count = n - lag;
+    let sum = 0;
+    for (let i = from; i < from + count; i += 1) sum += x[i] * x[i + lag];
+    const norm = Math.sqrt(energy[count] * (energy[n] - energy[lag]));
+    const correlation = norm > 0 ? sum / norm : 0;
+    if (correlation > best) {
+      best = correlation;
+      bestLag = lag;
+    }
+  }
+  if (bestLag < 0 || best < MIN_CORRELATION) return null;
+  const frequency = sampleRate / bestLag;
+  return frequency >= PITCH_MIN_HZ && frequency <= PITCH_MAX_HZ ? frequency : null;
+}
+
+/**
+ * Speeds from the pitch of each column: none → 0; the first column, or one after a column
+ * without pitch → 3; otherwise by the change from the previous pitch in percent: ≥ 15 → 5,
+ * ≥ 5 → 4, > −5 → 3, > −15 → 2, else 1.
+ * @param {(number | null)[]} pitches
+ * @returns {number[]}
+ */
+export function pitchSpeeds(pitches) {
+  return pitches.map((pitch, i) => {
+    if (pitch === null) return 0;
+    const previous = i === 0 ? null : pitches[i - 1];
+    if (previous === null) return 3;
+    const change = ((pitch - previous) / previous) * 100;
+    if (change >= 15) return 5;
+    if (change >= 5) return 4;
+    if (change > -5) return 3;
+    if (change > -15) return 2;
+    return 1;
+  });
+}
+
+/**
+ * Speeds from the loudness of each column: RMS below 0.01 → 0; otherwise the RMS normalised
+ * between the smallest and largest of the span (0.5 when all are equal): < 0.2 → 1, < 0.4 → 2,
+ * < 0.6 → 3, < 0.8 → 4, else 5.
+ * @param {number[]} levels
+ * @returns {number[]}
+ */
+export function rmsSpeeds(levels) {
+  let low = Infinity;
+  let high = -Infinity;
+  for (const rms of levels) {
+    if (rms < low) low = rms;
+    if (rms > high) high = rms;
+  }
+  return levels.map((rms) => {
+    if (rms < SILENCE_RMS) return 0;
+    const normalised = high === low ? 0.5 : (rms - low) / (high - low);
+    if (normalised < 0.2) return 1;
+    if (normalised < 0.4) return 2;
+    if (normalised < 0.6) return 3;
+    if (normalised < 0.8) return 4;
+    return 5;
+  });
+}
+
+/**
+ * Every value but the first and the last becomes the mean of itself and its two neighbours,
+ * rounded half up.
+ * @param {number[]} values
+ * @returns {number[]}
+ */
+export function smoothSpeeds(values) {
+  return values.map((value, i) => {
+    if (i === 0 || i === values.length - 1) return value;
+    return Math.floor((values[i - 1] + value + values[i + 1]) / 3 + 0.5);
+  });
+}
+
+/**
+ * Which values are written: the first always, then a value that differs from the last written
+ * one once at least 7 columns have passed since that write. Answers [{ offset, value }].
+ * @param {number[]} values
+ * @returns {{ offset: number, value: number }[]}
+ */
+export function speedWrites(values) {
+  const writes = [];
+  let last = null;
+  let lastAt = -Infinity;
+  values.forEach((value, offset) => {
+    if (offset === 0 || (value !== last && offset - lastAt >= MIN_WRITE_GAP_COLUMNS)) {
+      writes.push({ offset, value });
+      last = value;
+      lastAt = offset;
+    }
+  });
+  return writes;
+}
+
+/**
+ * The analysis of a span, step by step: yields the progress (0 … 1) after each block of
+ * filtering and after each column, and returns { speeds, count } (the unsmoothed speed of each
+ * analysed column). The span is samples [startSample, endSample) of the channels; `columns` is
+ * the number of selected columns (columns past the end of the audio are not analysed).
+ * @param {{ method: string, channels: Float32Array[], sampleRate: number, startSample: number, endSample: number,
+ *   columns: number }} span
+ * @returns {Generator<number, { speeds: number[], count: number }, void>}
+ */
+export function* vocalAnalysisSteps({ method, channels, sampleRate, startSample, endSample, columns }) {
+  if (method !== VOCAL_METHOD.PITCH && method !== VOCAL_METHOD.RMS) throw new Error(`unknown analysis "${method}"`);
+  const available = Math.max(0, Math.min(endSample, channels[0]?.length ?? 0) - startSample);
+  const segmentLength = Math.floor(SEGMENT_SEC * sampleRate);
+  if (!(segmentLength > 0) || available === 0) throw new Error('the selection holds no audio');
+  const signal = new Float32Array(available);
+  const filter = createBiquad(bandPassCoefficients(sampleRate));
+  for (let from = 0; from < available; from += FILTER_BLOCK) {
+    const to = Math.min(available, from + FILTER_BLOCK);
+    mixDown(channels, startSample, signal, from, to);
+    filter.process(signal, signal, from, to);
+    yield (FILTER_SHARE * to) / available;
+  }
+  const count = Math.min(columns, Math.ceil(available / segmentLength));
+  const measures = [];
+  for (let k = 0; k < count; k += 1) {
+    const from = k * segmentLength;
+    const to = Math.min(available, from + segmentLength);
+    measures.push(method === VOCAL_METHOD.PITCH ? segmentPitch(signal, from, to, sampleRate) : segmentRms(signal, from, to));
+    yield FILTER_SHARE + ((1 - FILTER_SHARE) * (k + 1)) / count;
+  }
+  const speeds = method === VOCAL_METHOD.PITCH ? pitchSpeeds(measures) : rmsSpeeds(measures);
+  return { speeds, count };
+}

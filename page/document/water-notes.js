@@ -1,0 +1,70 @@
+// Notes in the WATER header row: a cell with a note shows "✏️" and holds the note as its title.
+// A note keeps at most 50 characters; a longer one than 30 gets a line break after its 30th
+// character and is stored (and saved) with it. Notes are not undoable, but a change marks the
+// show unsaved and redraws the tick band, which shows them.
+import { State } from './state.js';
+import { findRowByLabel, WATER_HEADER_LABEL } from './grid-rows.js';
+import { markCellsChanged } from './cell-edit.js';
+import { useService } from '../core/services.js';
+
+export const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
+export const NOTE_MARK = '✏️';
+export const NOTE_MAX_CHARS = 50;
+export const NOTE_BREAK_AFTER = 30;
+
+/**
+ * A typed note as it is stored: cut to 50 characters, a line break after the 30th when longer.
+ * Characters are counted whole (an emoji is one), so none is ever split.
+ * @param {string} text
+ * @returns {string}
+ */
+export function noteText(text) {
+  const characters = Array.from(String(text ?? '')).slice(0, NOTE_MAX_CHARS);
+  if (characters.length <= NOTE_BREAK_AFTER) return characters.join('');
+  return `${characters.slice(0, NOTE_BREAK_AFTER).join('')}\n${characters.slice(NOTE_BREAK_AFTER).join('')}`;
+}
+
+/**
+ * A stored note as it is edited again: without the line break noteText inserted.
+ * @param {string} stored
+ * @returns {string}
+ */
+export function editableNoteText(stored) {
+  const characters = Array.from(String(stored ?? ''));
+  if (characters.length > NOTE_BREAK_AFTER && characters[NOTE_BREAK_AFTER] === '\n') characters.splice(NOTE_BREAK_AFTER, 1);
+  return characters.join('');
+}
+
+/**
+ * The note of a header column, or null.
+ * @param {number} col
+ * @returns {string | null}
+ */
+export function noteAt(col) {
+  const cell = State.gridEls[WATER_HEADER_ROW]?.[col];
+  return cell?.text === NOTE_MARK && typeof cell.title === 'string' ? cell.title : null;
+}
+
+/**
+ * Sets the note of a header column (an empty or blank text removes it). Answers whether the
+ * cell changed.
+ * @param {number} col
+ * @param {string} text
+ * @returns {boolean}
+ */
+export function setNote(col, text) {
+  const cell = State.gridEls[WATER_HEADER_ROW]?.[col];
+  if (cell === undefined) return false;
+  const note = String(text ?? '').trim() === '' ? null : noteText(text);
+  if (note === noteAt(col) && (note !== null || (cell.text === undefined && cell.title === undefined))) return false;
+  if (note === null) {
+    delete cell.text;
+    delete cell.title;
+  } else {
+    cell.text = NOTE_MARK;
+    cell.title = note;
+  }
+  markCellsChanged([cell], col);
+  useService('ticks').redraw();
+  return true;
+}
