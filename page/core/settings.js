@@ -36,6 +36,12 @@ export const SETTINGS = Object.freeze({
   'palette.gradients.v1': { type: 'json', fallback: null, valid: isPlainObject },
   'palette.startHex.v1': { type: 'text', fallback: null },
   'palette.endHex.v1': { type: 'text', fallback: null },
+  // Extended palette: the user's own Crayola list, the popup's width and position, and the
+  // palette site's address (only an https address is used).
+  'crayola.swatches': { type: 'json', fallback: null },
+  'extendedPalette.dimensions': { type: 'json', fallback: null },
+  'extendedPalette.position': { type: 'json', fallback: null },
+  'extendedPalette.siteAddress': { type: 'text', fallback: 'https://colorhunt.co' },
   'water-sequences-v1': { type: 'json', fallback: null },
   // Fireworks zone editor: a native audio path it opens at load and then deletes.
   fw_pending_path: { type: 'text', fallback: null },
