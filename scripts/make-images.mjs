@@ -17,7 +17,7 @@ const RASTER_IMAGES = [
   ...[
     'open', 'save', 'wave', 'audio', 'keys', 'editing', 'to_start', 'to_end', 'play', 'pause',
     'paint_palette', 'active_water', 'sequences', 'lyrics', 'edit_mode', 'marker_mode',
-    'playback_view', 'water', 'waterwave',
+    'playback_view', 'water', 'waterwave', 'pin',
     'eyedropper', 'size', 'palette',
   ].map((name) => [`toolbar/${name}.svg`, `${name}.png`, 20, 20]),
 ];

@@ -3,6 +3,7 @@
 // the service registry, and the page-wide names that other pages, embedding pages and the
 // developer console call are published on `window` from one table.
 import { ColorLib } from '../lib/color.js';
+import { getColorNameFromHex } from '../lib/crayola.js';
 import { installMessageRouting } from '../core/message-bus.js';
 import { publishPageWide } from '../core/page-wide.js';
 import { installActionTable } from '../core/actions.js';
@@ -34,10 +35,12 @@ import { startSimulator } from './simulator-start.js';
 import { installColumnRender } from './render-start.js';
 import { installEditor } from './editor-start.js';
 import { installPalette } from './palette-start.js';
+import { installExtendedPalette } from './extended-palette-start.js';
 import { installPainting } from './painting-start.js';
 import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
+import { installWaves } from './waves-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 
 // The timeline constants other scripts read by name.
@@ -51,8 +54,8 @@ const PAGE_WIDE_CONSTANTS = [
 function pageWideNames(simulator, directCalls, Palette) {
   return {
     ...Object.fromEntries(PAGE_WIDE_CONSTANTS.map((name) => [name, GridConstants[name]])),
-    // The colour utilities
-    ColorLib,
+    // The colour utilities and the Crayola colour names
+    ColorLib, getColorNameFromHex,
     // The show grid model
     State, Grid, initializeColumn0, CommandCache, invalidateCaches, parseWaveConfig,
     ROW_LABELS, INSERT_AFTER_CURTAIN, getRowLabel, findRowByLabel, getWaveRowIndex,
@@ -86,15 +89,17 @@ function start() {
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
-  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, and the
-  //    question before leaving with unsaved changes.
+  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, waves,
+  //    and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
   const Palette = installPalette();
+  installExtendedPalette();
   installPainting();
   installFountainFile();
   installTransport();
+  installWaves();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
