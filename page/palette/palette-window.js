@@ -110,6 +110,10 @@ export function createWindowPlacement(win, handle) {
       handle.addEventListener('pointerup', end);
       handle.addEventListener('pointercancel', end);
     });
+    // A window that grows (a larger size step, the complementary row appearing) stays inside.
+    new ResizeObserver(() => {
+      if (!win.hidden) keepInside(win);
+    }).observe(win);
     let resizeTimer = null;
     window.addEventListener('resize', () => {
       clearTimeout(resizeTimer);
