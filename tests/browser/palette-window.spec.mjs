@@ -85,6 +85,19 @@ test.describe('Palette window', () => {
     expect(row4Top).toBeGreaterThan(contentBottom);
     expect(await page.evaluate(() => [0, 15, 16, 71].map((i) => window.Palette.isSwatchLocked(document.querySelector(`#palette [data-index="${i}"]`)))))
       .toEqual([true, true, false, false]);
+
+    // The extended palette opens at the pointer.
+    await page.evaluate(async () => {
+      const { provideService } = await import('./core/services.js');
+      window.openedAt = [];
+      provideService('extendedPalette', {
+        open: (at) => window.openedAt.push(at), close() {}, isOpen: () => false, isPinned: () => false,
+      });
+    });
+    const button = await page.locator('#palPalette').boundingBox();
+    const at = { x: Math.round(button.x) + 5, y: Math.round(button.y) + 6 };
+    await page.mouse.click(at.x, at.y);
+    expect(await page.evaluate(() => window.openedAt)).toEqual([at]);
   });
 
   test('the hex entry takes six digits only; brightness scales the base colour', async ({ page }) => {
