@@ -16,6 +16,7 @@ import { collapseAllAndPlay, togglePlay } from '../editor/playback/playback.js';
 import { toggleSkipMenu } from '../editor/playback/transport-controls.js';
 import { toggleLoop } from '../editor/playback/loop-regions-view.js';
 import { toggleLightHelper } from '../editor/playback/light-helper.js';
+import { applyLevelKey } from '../editor/water/level-menu.js';
 import { useService } from '../core/services.js';
 
 const errorText = (error) => error?.message ?? String(error);
@@ -40,7 +41,7 @@ export const ACTION_TABLE = [
   { name: 'paste', label: 'Paste', keys: [{ keys: ['v'], mod: true }] },
   { name: 'clearCellUnderPointer', label: 'Clear Cell', keys: [{ keys: ['Delete', 'Backspace'] }] },
   { name: 'clearSelectionAndReset', label: 'Clear Selection and Reset', keys: [{ codes: ['NumpadSubtract'] }] },
-  { name: 'setLevel', label: 'Set Water Level',
+  { name: 'setLevel', label: 'Set Water Level', perform: (level) => applyLevelKey(level),
     keys: DIGIT_LEVELS.map((level) => ({ codes: [`Digit${level}`, `Numpad${level}`], arg: level })),
     keyLabel: '0–5', help: '= set level (selection or active cell), top-row & numpad' },
   { name: 'playPause', label: 'Play/Pause', perform: togglePlay, keys: [{ codes: ['Space'], keys: [' '] }],

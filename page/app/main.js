@@ -34,6 +34,9 @@ import { createEmbedderService, installEmbeddingHandlers } from './embedding-mes
 import { startSimulator } from './simulator-start.js';
 import { installColumnRender } from './render-start.js';
 import { installEditor } from './editor-start.js';
+import {
+  installWaterCells, SweepControls, SpoutHelixExclusionPageWide, WaterPageWide, updatePeacockLightsIndicatorsPageWide,
+} from './water-start.js';
 import { installPalette } from './palette-start.js';
 import { installExtendedPalette } from './extended-palette-start.js';
 import { installPainting } from './painting-start.js';
@@ -70,6 +73,9 @@ function pageWideNames(simulator, directCalls, Palette) {
     messageModal, customAlert, customConfirm, customPrompt,
     // The player, transport and the simulator render
     AudioMod, togglePlay, seekTo, setTimeEditable, onEnded, startLoop, stopLoop, renderToColumn, generateEditLighting,
+    // Water cells, sweeps and the Spout/Helix exclusion
+    Water: WaterPageWide, SweepControls, SpoutHelixExclusion: SpoutHelixExclusionPageWide,
+    updatePeacockLightsIndicators: updatePeacockLightsIndicatorsPageWide,
     // The simulator
     ...simulator,
     // Direct calls from other scripts and embedding pages
@@ -93,6 +99,7 @@ function start() {
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
+  installWaterCells();
   const Palette = installPalette();
   installExtendedPalette();
   installPainting();

@@ -26,11 +26,13 @@ export const SERVICE_NAMES = Object.freeze({
   palette: 'the palette window and the current colour: isShown(), toggle(), currentColour(), pickColour(colour, { name }), eyedropperPick(colour), isEyedropperOn(), setEyedropper(on)',
   extendedPalette: 'the extended palette: open({ x, y }), close(), isOpen(), isPinned()',
   markers: 'the marker band: list(), replace(markers), nearestPrevNext(t, direction)',
+  clipboard: 'the cell clipboard: paste() at the selection',
+  lyricsHelper: 'the Lyrics Helper: hasSelectedLyrics(), placeSelectedLyrics() → the placed text',
   ctlReview: 'the CTL review dialog: close()',
 });
 
 // Services whose features come later; until installed, asking for them answers null.
-export const LATER_SERVICES = Object.freeze(['WaveAnimationAPI', 'markers', 'ctlReview']);
+export const LATER_SERVICES = Object.freeze(['WaveAnimationAPI', 'markers', 'ctlReview', 'clipboard', 'lyricsHelper']);
 
 const installed = new Map();
 

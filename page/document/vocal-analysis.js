@@ -7,6 +7,22 @@
 export const VOCAL_METHOD = Object.freeze({ PITCH: 'pitch', RMS: 'rms' });
 export const VOCAL_SPEED_NAMES = Object.freeze(['Stop', 'Slow', 'Med-slow', 'Medium', 'Med-fast', 'Fast']);
 
+export const NO_AUDIO_MESSAGE = 'No audio loaded. Please load an audio file first.';
+export const BEYOND_AUDIO_MESSAGE = 'Selection is beyond the audio duration.';
+export const ANALYSIS_ERROR_PREFIX = 'Error analyzing audio: ';
+
+// Per method: its menu entry, its history name and the report at the end.
+export const VOCAL_METHODS = Object.freeze({
+  [VOCAL_METHOD.PITCH]: Object.freeze({
+    label: '🎵 Pitch Inflection', hint: 'Match vocal pitch changes', name: 'Pitch Inflection',
+    report: (count) => `Pitch interpretation complete!\nAnalyzed ${count} columns and set speeds based on vocal pitch inflection.`,
+  }),
+  [VOCAL_METHOD.RMS]: Object.freeze({
+    label: '⚡ RMS Energy', hint: 'Match vocal volume dynamics', name: 'RMS Energy',
+    report: (count) => `RMS energy interpretation complete!\nAnalyzed ${count} columns and set speeds based on vocal volume dynamics.`,
+  }),
+});
+
 export const BAND_CENTRE_HZ = 1650;
 export const BAND_Q = 0.8;
 export const SEGMENT_SEC = 0.1;

@@ -55,13 +55,26 @@ const inWindow = (col) => col >= columnWindow.first && col <= columnWindow.last;
 const EMPTY_LOOK = Object.freeze({ className: 'cell', text: '', title: '', background: '', color: '' });
 const BEYOND_LOOK = Object.freeze({ ...EMPTY_LOOK, className: 'cell beyond-grid' });
 
+// Features that change how some cells are drawn without changing their records (the icons of a
+// collapsed WATER header): overlay(rowIndex, col, record, look) answers the look to draw.
+const lookOverlays = [];
+
+export function addCellLookOverlay(overlay) {
+  lookOverlays.push(overlay);
+  return () => {
+    const at = lookOverlays.indexOf(overlay);
+    if (at >= 0) lookOverlays.splice(at, 1);
+  };
+}
+
 function drawCell(view, rowIndex, cellSlot, col) {
   const element = view.cells[cellSlot];
   const shown = view.shown[cellSlot];
   const record = State.gridEls[rowIndex][col];
-  const look = record === undefined
+  let look = record === undefined
     ? BEYOND_LOOK
     : cellLook(record, isInSelection(State.selection, rowIndex, col, State.maxRowIndex));
+  if (record !== undefined) for (const overlay of lookOverlays) look = overlay(rowIndex, col, record, look);
   if (shown.className !== look.className) element.className = look.className;
   if (shown.text !== look.text) element.textContent = look.text;
   if (shown.title !== look.title) element.title = look.title;
@@ -214,11 +227,23 @@ function applyRowVisibility() {
   }
 }
 
+// Who hears that a category was opened or closed: listener(headerRow, open).
+const categoryListeners = [];
+
+export function onCategoryToggle(listener) {
+  categoryListeners.push(listener);
+  return () => {
+    const at = categoryListeners.indexOf(listener);
+    if (at >= 0) categoryListeners.splice(at, 1);
+  };
+}
+
 // Opens (true), closes (false) or flips (no `open`) the category whose header is `headerRow`.
 export function toggleCategory(headerRow, open) {
   const { category } = ROWS[headerRow];
   categoryOpen.set(category, open === undefined ? !categoryOpen.get(category) : Boolean(open));
   applyRowVisibility();
+  for (const listener of [...categoryListeners]) listener(headerRow, Boolean(categoryOpen.get(category)));
 }
 
 export function isCategoryOpen(headerRow) {
