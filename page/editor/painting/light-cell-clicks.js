@@ -53,6 +53,9 @@ function pickClick({ cell, event }) {
   const window = palette();
   if (window === null) return false;
   if (event.shiftKey && event.altKey) {
+    // Holding Shift+Alt for the click has flipped the eyedropper through its key binding:
+    // flip it back, so that the mode stays what it was.
+    window.setEyedropper(!window.isEyedropperOn());
     const colour = ColorLib.norm(cell.hex) ?? ColorLib.norm(cell.color);
     if (colour !== null) window.pickColour(colour, { name: null });
     return true;
