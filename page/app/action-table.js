@@ -16,6 +16,7 @@ import { collapseAllAndPlay, togglePlay } from '../editor/playback/playback.js';
 import { toggleSkipMenu } from '../editor/playback/transport-controls.js';
 import { toggleLoop } from '../editor/playback/loop-regions-view.js';
 import { toggleLightHelper } from '../editor/playback/light-helper.js';
+import { openWaveBuilder } from '../editor/waves/wave-builder-dialog.js';
 import { applyLevelKey } from '../editor/water/level-menu.js';
 import { useService } from '../core/services.js';
 
@@ -86,7 +87,7 @@ export const ACTION_TABLE = [
     keyLabel: 'F', help: '= Apply active palette color to selection' },
   { name: 'toggleLoop', label: 'Loop', perform: toggleLoop, keys: [{ keys: ['l'], mod: false, alt: false }],
     keyLabel: 'L', help: '= Loop selection' },
-  { name: 'waveDialog', label: 'Wave Builder', keys: [{ keys: ['w', '*'], mod: false }],
+  { name: 'waveDialog', label: 'Wave Builder', perform: openWaveBuilder, keys: [{ keys: ['w', '*'], mod: false }],
     keyLabel: 'W', help: '= Open wave builder' },
   // ---- buttons, dropdown items and menus -------------------------------------------------------
   { name: 'openAudio', label: 'Open Audio/Fountain File',

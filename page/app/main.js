@@ -43,6 +43,7 @@ import { installPainting } from './painting-start.js';
 import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
+import { installWaves } from './waves-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 
 // The timeline constants other scripts read by name.
@@ -94,8 +95,8 @@ function start() {
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
-  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, and the
-  //    question before leaving with unsaved changes.
+  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, waves,
+  //    and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
@@ -105,6 +106,7 @@ function start() {
   installPainting();
   installFountainFile();
   installTransport();
+  installWaves();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({

@@ -160,9 +160,10 @@ export function emptyDialogState(cellCount) {
 }
 
 /**
- * The dialog filled from a stored configuration over `cellCount` cells. The Fireworks slider
- * takes the larger pulsate, and the adjustment is set so that the total equals the stored
- * timer (as far as the slider reaches), so that "Add Wave" without changes keeps the range.
+ * The dialog filled from a stored configuration of a range of `cellCount` cells. The Fireworks
+ * slider takes the larger pulsate. The total starts at the stored timer, with the adjustment at
+ * 0: the cells count as the timer's columns less a travelling wave's extra second, so that
+ * "Add Wave" without changes keeps the range instead of growing it by that second each time.
  * @param {any} config
  * @param {number} cellCount
  * @returns {WaveDialogState}
@@ -175,7 +176,9 @@ export function dialogStateFromConfig(config, cellCount) {
   state = setFireworks(state, Math.round(tenthsOf(pulsate)));
   const timer = Number(config.timer);
   if (Number.isFinite(timer) && timer > 0) {
-    state = setAdjustment(state, Math.round(tenthsOf(timer)) - baseTenths(state));
+    const timerTenths = Math.round(tenthsOf(timer));
+    state = { ...state, cellCount: Math.max(0, timerTenths - (travels(state) ? TRAVEL_EXTRA_TENTHS : 0)) };
+    state = setAdjustment(state, timerTenths - baseTenths(state));
   }
   return state;
 }

@@ -152,6 +152,11 @@ test('the configuration record survives JSON and reopens the dialog as it was', 
   assert.equal(reopened.fireworksSteps, 2);
   assert.equal(waveTimerOf(reopened), 3);
   assert.equal(totalTimeText(reopened), 'Total Wave Time: 0:03.0');
+  // Reopening does not add the travelling second again, and leaves the whole adjustment free.
+  assert.equal(reopened.adjustSteps, 0);
+  assert.equal(waveTimerOf(setAdjustment(reopened, -10)), 2);
+  const short = dialogStateFromConfig({ ...config, timer: 0.5 }, 5);
+  assert.deepEqual([short.cellCount, short.adjustSteps, waveTimerOf(short)], [0, -5, 0.5]);
 });
 
 test('a stored configuration with unknown values reopens with them unchosen', () => {
