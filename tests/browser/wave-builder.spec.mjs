@@ -329,3 +329,19 @@ test('the preview animates the wave, sends the columns without wave codes and en
   await page.clock.runFor(6000);
   expect(await takeMessages(page, 'wave_stop')).toHaveLength(0);
 });
+
+test('an animation that cannot start says why and leaves Add Wave usable', async ({ page }) => {
+  await page.evaluate(async () => {
+    const { provideService } = await import('/core/services.js');
+    provideService('WaveAnimationAPI', {
+      triggerWaveAnimation: () => { throw new Error('no valves'); },
+      stopWaveAnimation: () => {},
+    });
+  });
+  await dragSelect(page, 10, 12);
+  await page.locator('body').press('w');
+  await dialog(page).getByRole('button', { name: 'Preview' }).click();
+  await expectMessage(page, 'Error previewing wave animation: no valves');
+  await expect(dialog(page).getByRole('button', { name: 'Add Wave' })).toBeEnabled();
+  expect(await takeMessages(page, 'ctl_commands')).toEqual([]);
+});

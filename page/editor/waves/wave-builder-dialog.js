@@ -233,7 +233,9 @@ export function openWaveBuilder() {
   view.preview.addEventListener('click', () => {
     stopPreview();
     view.add.disabled = true;
-    const running = startWavePreview({
+    // A preview may end while it starts (an error), before it is known here.
+    let running = null;
+    running = startWavePreview({
       action1: state.actions[0],
       action2: state.actions[1],
       duration: waveTimerOf(state),
