@@ -10,7 +10,7 @@
 export const SERVICE_NAMES = Object.freeze({
   dialog: 'the message dialog: alert(message), confirm(message), prompt(title, message, default)',
   statusBar: 'the status bar: flash(text, ms)',
-  download: 'a file offered as a download in a plain browser: offer(fileName, text)',
+  download: 'a file offered as a download in a plain browser: offer(fileName, text, type)',
   columnRenderer: 'the simulator render of one column: renderToColumn(col, skipWave)',
   rowNameMarks: 'the water-active marks on the row names: show(Map row → on), clear()',
   clickDebug: 'the click-debug display: show(col)',

@@ -20,7 +20,12 @@ const WATER_OUTPUTS = ROWS.flatMap((row) => {
   return entry === undefined ? [] : [{ row: row.index, byLevel: [entry.off, ...entry.levels] }];
 });
 
-function appendReset(commands, col) {
+/**
+ * Appends the reset commands where the fountain is reset: column 0 and every reset mark.
+ * @param {string[]} commands
+ * @param {number} col
+ */
+export function appendReset(commands, col) {
   if (isResetColumn(col)) commands.push(...RESET_COMMANDS);
 }
 
@@ -31,8 +36,13 @@ function activeWaveConfig(waveCells, cell) {
   return typeof text === 'string' ? parseWaveConfig(text) : null;
 }
 
-// A range's start marker emits the wave builder's output; an imported step its literal commands.
-function appendWaveStep(commands, cell, col) {
+/**
+ * A range's start marker emits the wave builder's output; an imported step its literal commands.
+ * @param {string[]} commands
+ * @param {import('./cell-record.js').Cell} cell the wave row's cell at `col`
+ * @param {number} col
+ */
+export function appendWaveStep(commands, cell, col) {
   if (hasMark(cell, CELL_MARK.WAVE_START_MARKER) || cell.text === 'W') {
     if (!hasMark(cell, CELL_MARK.WAVE_START_MARKER) || typeof cell.waveConfig !== 'string') {
       console.warn(`⚠️ Wave start marker at column ${col} has no wave configuration; no wave commands`);
@@ -58,7 +68,15 @@ function appendWave(commands, col) {
 
 // The two loops below run for every row of every column: plain indexed loops, which stay quick
 // before the engine has optimised them (a cold cache right after a load is the common case).
-function appendWater(commands, col, silenced) {
+
+/**
+ * Appends the level command of every water formation row with a level at `col`, in row order,
+ * except the rows in `silenced`.
+ * @param {string[]} commands
+ * @param {number} col
+ * @param {ReadonlySet<number>} silenced row indices
+ */
+export function appendWater(commands, col, silenced) {
   const grid = State.gridEls;
   for (let i = 0; i < WATER_OUTPUTS.length; i += 1) {
     const output = WATER_OUTPUTS[i];

@@ -68,9 +68,14 @@ async function removeQuietly(path) {
 const PAGE_TOKEN = Math.random().toString(36).slice(2, 8);
 let writeCount = 0;
 
-// Writes `text` beside `path` first and renames it over the file, so that a failure (a full
-// disk, a crash) never leaves half a show on disk. A failed write removes its temporary file.
-async function writeReplacing(path, text) {
+/**
+ * Writes `text` beside `path` first and renames it over the file, so that a failure (a full
+ * disk, a crash) never leaves half a file on disk. A failed write removes its temporary file.
+ * @param {string} path
+ * @param {string} text
+ * @returns {Promise<void>}
+ */
+export async function writeReplacing(path, text) {
   writeCount += 1;
   const temporary = `${path}.${PAGE_TOKEN}-${writeCount}${TEMP_SUFFIX}`;
   try {
