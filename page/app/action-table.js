@@ -19,6 +19,8 @@ import { toggleLightHelper } from '../editor/playback/light-helper.js';
 import { openWaveBuilder } from '../editor/waves/wave-builder-dialog.js';
 import { applyLevelKey } from '../editor/water/level-menu.js';
 import { useService } from '../core/services.js';
+import { downloadCTLFile } from '../document/ctl-file.js';
+import { reviewCTLFile } from '../editor/ctl-review/ctl-review.js';
 
 const errorText = (error) => error?.message ?? String(error);
 const whenStopped = () => !State.isPlaying;
@@ -111,4 +113,6 @@ export const ACTION_TABLE = [
   { name: 'loadSequences', label: 'Load Sequences' },
   { name: 'toggleLyrics', label: 'Lyrics Helper' },
   { name: 'record', label: 'Record' },
+  { name: 'exportCTL', label: '📤 Export CTL', perform: () => downloadCTLFile() },
+  { name: 'reviewCTL', label: '👁️ Review CTL', perform: () => reviewCTLFile() },
 ];

@@ -44,6 +44,7 @@ import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
 import { installWaves } from './waves-start.js';
+import { installCtlExport } from './ctl-export-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 
 // The timeline constants other scripts read by name.
@@ -107,6 +108,7 @@ function start() {
   installFountainFile();
   installTransport();
   installWaves();
+  installCtlExport();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({

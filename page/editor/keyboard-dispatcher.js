@@ -4,12 +4,13 @@ import { matchShortcut, isTextEntryTarget } from './keyboard-shortcuts.js';
 import { keyBindings, isActionEnabled, runAction } from '../core/actions.js';
 import { isMessageDialogOpen } from '../ui/message-dialog.js';
 import { isShortcutsDialogOpen } from './shortcuts-dialog.js';
+import { isCtlReviewOpen } from './ctl-review/ctl-review-dialog.js';
 
 const isMac = typeof navigator !== 'undefined' && /Mac|iPhone|iPad/.test(navigator.platform || '');
 
 function onKeyDown(event) {
-  // An open message or shortcuts dialog owns the keyboard.
-  if (isMessageDialogOpen() || isShortcutsDialogOpen()) return;
+  // An open message, shortcuts or CTL review dialog owns the keyboard.
+  if (isMessageDialogOpen() || isShortcutsDialogOpen() || isCtlReviewOpen()) return;
   const entry = matchShortcut(keyBindings(), event, {
     isMac,
     isEnabled: isActionEnabled,
