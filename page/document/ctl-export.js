@@ -34,8 +34,6 @@ const DISTANCE_ROW = findRowByLabel('Distance');
 
 const MODULES = outputsOfKind(OUTPUT_KIND.MODULE);
 const MODULE_CHILDREN = outputsOfKind(OUTPUT_KIND.MODULE_CHILD);
-// Module child key → its module's key.
-const MODULE_OF_CHILD = new Map(MODULE_CHILDREN.map((child) => [child.key, OUTPUT_BY_ROW.get(child.parent)?.key]));
 
 // A lighting command: a three-digit code, a hyphen and six upper-case hexadecimal digits. Every
 // other command (water, sweep, wave, reset, timer) is the grammar of an imported wave step.
@@ -80,12 +78,21 @@ export function ctlTimeStamp(col) {
 
 // ---- one export ----------------------------------------------------------------------------
 
+// Every light output is one row, and its key is that row's label (Peacock Light k is the row
+// "Light k"), so the export keeps its per-output state in arrays indexed by row.
+const ROW_COUNT = ROWS.length;
+const IS_MODULE_SIDE = new Uint8Array(ROW_COUNT);
+for (const side of MODULE_CHILDREN) IS_MODULE_SIDE[side.row] = 1;
+
 /**
- * The state carried from column to column through one export.
+ * The state carried from column to column through one export. `tracked[row]` is the last
+ * lighting command written for the output of that row; the `…At` arrays hold the column in which
+ * a gradient spoke for the row's output, the resolver gave it an entry, or it must be written anew.
  * @typedef {{
- *   tracked: Map<string, string>, handled: Set<string>, present: Set<string>, forced: Set<string>,
- *   speed: string | undefined, direction: string | undefined, distance: string | undefined,
- *   dropped: Set<string>, warn: (message: string) => void,
+ *   tracked: (string | undefined)[], trackedSides: number, handledAt: Int32Array, presentAt: Int32Array,
+ *   forcedAt: Int32Array, gradientStarts: Map<number, number[]>, speed: string | undefined,
+ *   direction: string | undefined, distance: string | undefined, valid: Set<string>, dropped: Set<string>,
+ *   warn: (message: string) => void,
  * }} ExportRun
  */
 
@@ -95,18 +102,31 @@ export function ctlTimeStamp(col) {
  */
 function newRun(warn) {
   return {
-    // Output key → the last lighting command written for it.
-    tracked: new Map(),
-    // Per column: keys a gradient has spoken for, keys with a resolver entry, keys written anew.
-    handled: new Set(),
-    present: new Set(),
-    forced: new Set(),
+    tracked: new Array(ROW_COUNT).fill(undefined),
+    // How many module sides have a recorded state: while none has, no side can go dark.
+    trackedSides: 0,
+    handledAt: new Int32Array(ROW_COUNT).fill(-1),
+    presentAt: new Int32Array(ROW_COUNT).fill(-1),
+    forcedAt: new Int32Array(ROW_COUNT).fill(-1),
+    gradientStarts: gradientStartsByColumn(),
     speed: undefined,
     direction: undefined,
     distance: undefined,
+    // Pieces already found to be commands, and pieces already reported as not.
+    valid: new Set(),
     dropped: new Set(),
     warn,
   };
+}
+
+function record(run, row, command) {
+  if (IS_MODULE_SIDE[row] === 1 && run.tracked[row] === undefined) run.trackedSides += 1;
+  run.tracked[row] = command;
+}
+
+function forget(run, row) {
+  if (IS_MODULE_SIDE[row] === 1 && run.tracked[row] !== undefined) run.trackedSides -= 1;
+  run.tracked[row] = undefined;
 }
 
 const cellAt = (row, col) => State.gridEls[row]?.[col];
@@ -130,12 +150,11 @@ function appendColumn0Lighting(commands, run) {
   for (const module of MODULES) {
     const command = `${module.prefix}${BLACK_HEX}`;
     commands.push(command);
-    run.tracked.set(module.key, command);
+    record(run, module.row, command);
   }
 }
 
-// The gradient that starts at the cell, as its three commands, or null (with the reason) when
-// it cannot be written.
+// The gradient that starts at the cell, as its three commands, or the reason it cannot be written.
 function gradientCommands(label, gradient) {
   const code = tableEntry(LIGHTING_CODES, label);
   const timerCode = tableEntry(GRADIENT_TIMER_CODES, label);
@@ -152,25 +171,44 @@ const startsGradient = (cell) => cell !== undefined && cell.marks !== undefined 
 const hasGradientRecord = (gradient) => gradient !== null && typeof gradient === 'object'
   && gradient.count !== undefined && gradient.startColor !== undefined && gradient.endColor !== undefined;
 
+/**
+ * The rows whose cell starts a gradient, by column, each list in row order. Found row by row
+ * once per export: a walk along each row is far quicker than looking at every row of every column.
+ * @returns {Map<number, number[]>}
+ */
+function gradientStartsByColumn() {
+  const starts = new Map();
+  for (let row = 0; row < ROW_COUNT; row += 1) {
+    const cells = State.gridEls[row] ?? [];
+    for (let col = 0; col < cells.length; col += 1) {
+      const cell = cells[col];
+      if (!startsGradient(cell) || !hasGradientRecord(cell.gradientData)) continue;
+      const rows = starts.get(col);
+      if (rows === undefined) starts.set(col, [row]);
+      else rows.push(row);
+    }
+  }
+  return starts;
+}
+
 // Gradient pass: every row whose cell starts a gradient writes start colour, timer, end colour;
 // the end colour becomes the row's recorded state and the row (a module with its two sides) is
 // spoken for in this column.
 function appendGradients(commands, col, run) {
-  for (let row = 0; row < ROWS.length; row += 1) {
-    const cell = cellAt(row, col);
-    if (!startsGradient(cell) || !hasGradientRecord(cell.gradientData)) continue;
+  const rows = run.gradientStarts.get(col);
+  if (rows === undefined) return;
+  for (const row of rows) {
     const { label } = ROWS[row];
-    const gradient = gradientCommands(label, cell.gradientData);
+    const gradient = gradientCommands(label, State.gridEls[row][col].gradientData);
     if (gradient.commands === undefined) {
       run.warn(`⚠️ Gradient on "${label}" at ${ctlTimeStamp(col)} left out of the CTL file: ${gradient.reason}`);
       continue;
     }
     commands.push(...gradient.commands);
-    run.tracked.set(label, gradient.commands[2]);
-    run.handled.add(label);
-    const output = OUTPUT_BY_ROW.get(row);
-    if (output?.kind === OUTPUT_KIND.MODULE) {
-      for (const child of output.children) run.handled.add(ROWS[child].label);
+    record(run, row, gradient.commands[2]);
+    run.handledAt[row] = col;
+    if (OUTPUT_BY_ROW.get(row)?.kind === OUTPUT_KIND.MODULE) {
+      for (const side of ROWS[row].children) run.handledAt[side] = col;
     }
   }
 }
@@ -180,25 +218,22 @@ const continuesGradientAt = (row, col) => {
   return cell !== undefined && continuesGradient(cell);
 };
 
-// An entry a gradient speaks for in this column: its key was handled by the gradient pass, or
-// its row (for a module side, its module's row) continues a gradient here.
-function spokenForByGradient(entry, col, run) {
-  if (run.handled.has(entry.module) || continuesGradientAt(entry.row, col)) return true;
-  const output = OUTPUT_BY_ROW.get(entry.row);
-  return output?.kind === OUTPUT_KIND.MODULE_CHILD && continuesGradientAt(output.parent, col);
+// An entry a gradient speaks for in this column: the gradient pass handled its output, or its
+// row (for a module side, its module's row) continues a gradient here.
+function spokenForByGradient(row, col, run) {
+  if (run.handledAt[row] === col || continuesGradientAt(row, col)) return true;
+  return IS_MODULE_SIDE[row] === 1 && continuesGradientAt(ROWS[row].parent, col);
 }
 
 // A module side written earlier that has no entry now has gone dark: it forgets its recorded
 // state, and its module's entry is written again, so the fountain returns to the module colour.
-function forgetDarkModuleSides(entries, run) {
-  run.present.clear();
-  run.forced.clear();
-  for (const entry of entries) run.present.add(entry.module);
-  for (const child of MODULE_CHILDREN) {
-    if (!run.tracked.has(child.key) || run.present.has(child.key)) continue;
-    run.tracked.delete(child.key);
-    const module = MODULE_OF_CHILD.get(child.key);
-    if (module !== undefined) run.forced.add(module);
+function forgetDarkModuleSides(entries, col, run) {
+  if (run.trackedSides === 0) return;
+  for (let i = 0; i < entries.length; i += 1) run.presentAt[entries[i].row] = col;
+  for (const side of MODULE_CHILDREN) {
+    if (run.tracked[side.row] === undefined || run.presentAt[side.row] === col) continue;
+    forget(run, side.row);
+    run.forcedAt[side.parent] = col;
   }
 }
 
@@ -206,38 +241,39 @@ function forgetDarkModuleSides(entries, run) {
 // is never the first thing written for an output.
 function appendChanges(commands, col, run) {
   const entries = generateLightingCommands(col);
-  forgetDarkModuleSides(entries, run);
-  for (const entry of entries) {
-    if (spokenForByGradient(entry, col, run)) continue;
-    const { command } = entry;
-    if (command === null || !LIGHTING_COMMAND.test(command)) {
-      reportDropped(run, col, String(command));
-      continue;
-    }
-    const recorded = run.tracked.get(entry.module);
-    if (command === recorded && !run.forced.has(entry.module)) continue;
-    if (recorded === undefined && entry.hex === BLACK_HEX) continue;
+  forgetDarkModuleSides(entries, col, run);
+  for (let i = 0; i < entries.length; i += 1) {
+    const { row, command, hex } = entries[i];
+    if (spokenForByGradient(row, col, run)) continue;
+    const recorded = run.tracked[row];
+    if (command === recorded && run.forcedAt[row] !== col) continue;
+    if (recorded === undefined && hex === BLACK_HEX) continue;
+    if (command === null || !isValidPiece(command, col, run)) continue;
     commands.push(command);
-    run.tracked.set(entry.module, command);
+    record(run, row, command);
   }
 }
 
-function reportDropped(run, col, piece) {
-  if (run.dropped.has(piece)) return;
-  run.dropped.add(piece);
-  run.warn(`⚠️ ${JSON.stringify(piece)} at ${ctlTimeStamp(col)} is not a CTL command; left out of the CTL file`);
+function isValidPiece(piece, col, run) {
+  if (run.valid.has(piece)) return true;
+  if (isCtlCommand(piece)) {
+    run.valid.add(piece);
+    return true;
+  }
+  if (!run.dropped.has(piece)) {
+    run.dropped.add(piece);
+    run.warn(`⚠️ ${JSON.stringify(piece)} at ${ctlTimeStamp(col)} is not a CTL command; left out of the CTL file`);
+  }
+  return false;
 }
 
 // The column's commands that pass the command grammar; the rest are reported once per export.
 function checkedPieces(commands, col, run) {
   let allValid = true;
-  for (let i = 0; i < commands.length && allValid; i += 1) allValid = isCtlCommand(commands[i]);
-  if (allValid) return commands;
-  return commands.filter((piece) => {
-    if (isCtlCommand(piece)) return true;
-    reportDropped(run, col, piece);
-    return false;
-  });
+  for (let i = 0; i < commands.length; i += 1) {
+    if (!run.valid.has(commands[i])) allValid = false;
+  }
+  return allValid ? commands : commands.filter((piece) => isValidPiece(piece, col, run));
 }
 
 /**
@@ -257,7 +293,6 @@ function exportColumn(col, run) {
   if (col === 0) {
     appendColumn0Lighting(commands, run);
   } else {
-    run.handled.clear();
     appendGradients(commands, col, run);
     appendChanges(commands, col, run);
   }

@@ -67,6 +67,38 @@ test('the review shows the file with its command count, colours and a working se
   await expect(box.locator('.ctl-current')).toHaveText('018-000000');
 });
 
+test('a long file: matches far down are highlighted when they scroll into sight, and Enter steps to them', async ({ page }) => {
+  await openEditor(page);
+  // Back Row red and blue by turns every other column: about 300 lines.
+  await page.evaluate(async () => {
+    const { findRowByLabel } = await import('./document/grid-rows.js');
+    const { invalidateCaches } = await import('./document/command-cache.js');
+    const cells = State.gridEls[findRowByLabel('Back Row')];
+    for (let col = 2; col < cells.length; col += 2) {
+      const hex = col % 4 === 0 ? 'FF0000' : '0000FF';
+      Object.assign(cells[col], { color: `#${hex}`, hex });
+    }
+    invalidateCaches(0);
+  });
+  await post(page, 'MENU_REVIEW_CTL');
+  const box = dialog(page);
+  const lines = box.locator('.ctl-review-text .ctl-line');
+  await expect(lines).toHaveCount(1 + 1 + 299);
+  const search = box.locator('.ctl-review-input');
+  await search.fill('0000FF');
+  await expect(box.locator('.ctl-review-result')).toHaveText('150 matches');
+  const lastCommand = lines.last().locator('.ctl-cmd');
+  await expect(lastCommand).toHaveText('057-0000FF');
+  await box.locator('.ctl-review-text').evaluate((text) => { text.scrollTop = text.scrollHeight; });
+  await expect(lastCommand).toHaveClass(/\bctl-match\b/);
+  // Enter steps through the matches from the first.
+  await search.press('Enter');
+  await search.press('Enter');
+  await expect(box.locator('.ctl-current')).toHaveCount(1);
+  await expect(lines.nth(4).locator('.ctl-cmd')).toHaveClass(/\bctl-current\b/);
+  await expect(lines.nth(4)).toHaveText('00:00.6 057-0000FF');
+});
+
 test('the legend opens and closes on its toggle', async ({ page }) => {
   await openEditor(page);
   await post(page, 'MENU_REVIEW_CTL');

@@ -4,8 +4,8 @@
 //
 // The content is built once, from text nodes only (the file text is never read as markup), in
 // blocks of lines that the browser lays out only when they scroll into sight, so a file of many
-// thousand lines opens quickly; a search compares the commands' texts kept aside and changes the
-// highlight only of the commands whose state changes.
+// thousand lines opens quickly; a search compares the commands' texts kept aside and redraws the
+// highlight only where it changes, and only near sight (the rest as it scrolls into sight).
 import { createModalBox } from '../../ui/modal-box.js';
 import { setGridPointerBlocked } from '../grid/grid-pointer.js';
 import {
@@ -64,7 +64,8 @@ function commandSpan(command) {
 // ---- the text ------------------------------------------------------------------------------
 
 /**
- * Builds the lines into `target`; answers every command's search key and element, in order.
+ * Builds the lines into `target`, in blocks. Answers every command's search key and element, in
+ * order, and the blocks with the range of commands each holds.
  * @param {HTMLElement} target
  * @param {{ header: string, lines: { time: string, commands: string[] }[] }} parsed
  */
@@ -74,11 +75,13 @@ function buildText(target, parsed) {
   const templates = new Map();
   const keys = [];
   const elements = [];
+  const blocks = [];
   for (let first = 0; first < parsed.lines.length; first += LINES_PER_BLOCK) {
     const block = document.createElement('div');
     block.className = 'ctl-block';
     const last = Math.min(first + LINES_PER_BLOCK, parsed.lines.length);
     block.style.containIntrinsicSize = `auto ${(last - first) * LINE_HEIGHT_PX}px`;
+    const firstPiece = elements.length;
     for (let i = first; i < last; i += 1) {
       const { time, commands } = parsed.lines[i];
       const line = document.createElement('div');
@@ -98,48 +101,87 @@ function buildText(target, parsed) {
       block.appendChild(line);
     }
     target.appendChild(block);
+    blocks.push({ element: block, first: firstPiece, end: elements.length, shownSearch: 0 });
   }
-  return { keys, elements };
+  return { keys, elements, blocks };
 }
 
 // ---- search --------------------------------------------------------------------------------
 
-function createSearch(keys, elements, resultElement) {
-  const matched = new Uint8Array(keys.length);
+// A search decides at once which commands match and how many; the highlight itself is drawn
+// only in the blocks in or near sight, and in each other block when it comes near, so that a
+// keystroke costs the same in a file of any length.
+function createSearch({ keys, elements, blocks }, scroller, resultElement) {
+  const wanted = new Uint8Array(keys.length);
+  const shown = new Uint8Array(keys.length);
+  const blockOf = new Map(blocks.map((block) => [block.element, block]));
+  const nearSight = new Set();
+  let searchCount = 0;
+  let lastQuery = '';
   let matches = [];
   let current = -1;
+
+  const draw = (block) => {
+    if (block.shownSearch === searchCount) return;
+    block.shownSearch = searchCount;
+    for (let i = block.first; i < block.end; i += 1) {
+      if (shown[i] === wanted[i]) continue;
+      shown[i] = wanted[i];
+      elements[i].classList.toggle(MATCH_CLASS, wanted[i] === 1);
+    }
+  };
+
+  const observer = new IntersectionObserver((entries) => {
+    for (const entry of entries) {
+      const block = blockOf.get(entry.target);
+      if (entry.isIntersecting) {
+        nearSight.add(block);
+        draw(block);
+      } else {
+        nearSight.delete(block);
+      }
+    }
+  }, { root: scroller, rootMargin: '800px 0px' });
+  for (const block of blocks) observer.observe(block.element);
+
+  const blockHolding = (piece) => blocks.find((block) => piece >= block.first && piece < block.end);
 
   const setCurrent = (index) => {
     if (current >= 0) elements[matches[current]]?.classList.remove(CURRENT_CLASS);
     current = index;
     if (current < 0) return;
-    const element = elements[matches[current]];
-    element.classList.add(CURRENT_CLASS);
-    element.scrollIntoView({ block: 'center' });
+    const piece = matches[current];
+    draw(blockHolding(piece));
+    elements[piece].classList.add(CURRENT_CLASS);
+    elements[piece].scrollIntoView({ block: 'center' });
   };
 
   return {
     // Highlights every command whose text contains the query; answers the match count.
     run(query) {
       setCurrent(-1);
+      lastQuery = query;
       const key = searchKey(query);
       matches = [];
       for (let i = 0; i < keys.length; i += 1) {
         const hit = key !== '' && keys[i].includes(key);
+        wanted[i] = hit ? 1 : 0;
         if (hit) matches.push(i);
-        if ((matched[i] === 1) !== hit) {
-          matched[i] = hit ? 1 : 0;
-          elements[i].classList.toggle(MATCH_CLASS, hit);
-        }
       }
+      searchCount += 1;
+      for (const block of nearSight) draw(block);
       const result = searchResult(query, matches.length);
       resultElement.textContent = result?.text ?? '';
       resultElement.className = `ctl-review-result${result === null ? '' : result.found ? ' ctl-result-some' : ' ctl-result-none'}`;
       return matches.length;
     },
+    query: () => lastQuery,
     // Brings the next match into sight.
     next() {
       if (matches.length > 0) setCurrent((current + 1) % matches.length);
+    },
+    stop() {
+      observer.disconnect();
     },
   };
 }
@@ -211,13 +253,12 @@ function buildDialog(text, close) {
   const content = document.createElement('div');
   content.className = 'ctl-review-text';
   content.tabIndex = 0;
-  const { keys, elements } = buildText(content, parsed);
-  const search = createSearch(keys, elements, result);
+  const search = createSearch(buildText(content, parsed), content, result);
   input.addEventListener('input', () => search.run(input.value));
   input.addEventListener('keydown', (event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();
-    search.run(input.value);
+    if (input.value !== search.query()) search.run(input.value);
     search.next();
   });
 
@@ -232,7 +273,7 @@ function buildDialog(text, close) {
     if (event.target === backdrop && pressedOnBackdrop) close();
     pressedOnBackdrop = false;
   });
-  return { backdrop, input };
+  return { backdrop, input, search };
 }
 
 let closeOpenDialog = null;
@@ -266,12 +307,13 @@ export function showCtlReview(text) {
     close();
   };
   const close = () => {
+    search.stop();
     backdrop.remove();
     document.removeEventListener('keydown', onKey, true);
     setGridPointerBlocked(CTL_REVIEW_ID, false);
     if (closeOpenDialog === close) closeOpenDialog = null;
   };
-  const { backdrop, input } = buildDialog(text, close);
+  const { backdrop, input, search } = buildDialog(text, close);
   document.body.appendChild(backdrop);
   document.addEventListener('keydown', onKey, true);
   setGridPointerBlocked(CTL_REVIEW_ID, true);
