@@ -11,12 +11,13 @@ import { fileURLToPath } from 'node:url';
 import { seen, resetSeen } from './page-services.mjs';
 import { fakeShell } from './fake-shell.mjs';
 import {
-  newShow, cellAt, edit, paint, setLevel, markGradientCell, markWaveRange, waveAction, fillEveryKindOfCell,
+  newShow, cellAt, edit, paint, setLevel, markGradientCell, markWaveRange, waveAction, fillEveryKindOfCell, captureConsole,
 } from './ctl-fixture.mjs';
 import { CELL_MARK } from '../../page/document/grid-model.js';
 import { generateColumnCommands } from '../../page/document/ctl-generator.js';
 import { generateCTLFile, ctlTimeStamp, isCtlCommand } from '../../page/document/ctl-export.js';
 import { downloadCTLFile, ctlFileName } from '../../page/document/ctl-file.js';
+import { reviewCTLFile } from '../../page/editor/ctl-review/ctl-review.js';
 import { setCurrentAudioFile } from '../../page/document/current-song.js';
 import { generateFountainData, fountainText } from '../../page/document/fountain-data.js';
 import { provideService } from '../../page/core/services.js';
@@ -252,6 +253,30 @@ test('in the shell the file is written beside the song; a failed write is told a
   } finally {
     delete globalThis.tq5Shell;
     setCurrentAudioFile(null);
+  }
+});
+
+test('a show that cannot be exported is reported, and neither a file nor a review follows', async () => {
+  newShow(20);
+  resetSeen();
+  const offered = [];
+  provideService('download', { offer: (fileName) => offered.push(fileName) });
+  Object.defineProperty(cellAt('Wave', 5), 'marks', { get() { throw new Error('cell unreadable'); } });
+  try {
+    let exported;
+    let reviewed;
+    const logged = captureConsole('error', () => {
+      exported = downloadCTLFile();
+      reviewed = reviewCTLFile();
+    });
+    assert.equal(await exported, false);
+    assert.equal(reviewed, false);
+    assert.equal(logged.length, 2);
+    assert.deepEqual(seen.alerts, ['Error exporting CTL file: cell unreadable', 'Error generating CTL review: cell unreadable']);
+    assert.deepEqual(offered, []);
+  } finally {
+    provideService('download', { offer: (fileName, text) => seen.downloads.push({ fileName, text }) });
+    newShow(20);
   }
 });
 
