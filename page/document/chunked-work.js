@@ -4,7 +4,20 @@
 
 export const SLICE_MS = 12;
 
-const nextTask = () => new Promise((resolve) => { setTimeout(resolve, 0); });
+// The next task of the event loop. A message comes back at once, where a chain of zero timers
+// would be held back to 4 ms each; input and drawing still get their turn between tasks.
+/** @returns {Promise<void>} */
+function nextTask() {
+  if (typeof MessageChannel !== 'function') return new Promise((resolve) => { setTimeout(resolve, 0); });
+  return new Promise(/** @param {(value?: void) => void} resolve */ (resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
 
 /**
  * Runs `steps` to its end in slices of about `sliceMs` and resolves with its return value.

@@ -32,10 +32,6 @@ export const PITCH_MIN_HZ = 80;
 export const PITCH_MAX_HZ = 1000;
 export const MIN_WRITE_GAP_COLUMNS = 7;
 
-// Samples mixed and filtered between two progress reports.
-const FILTER_BLOCK = 16384;
-// Share of the progress that the mixing and filtering take.
-const FILTER_SHARE = 0.1;
 
 /**
  * Coefficients of a second-order band-pass (constant 0 dB peak gain), normalised so a0 = 1.
@@ -121,27 +117,47 @@ export function segmentRms(x, from, to) {
  * The pitch of x[from … to) in Hz, or null: silence (RMS below 0.01) has none; otherwise the
  * period with the largest normalised autocorrelation among floor(rate / 1000) … floor(rate / 80)
  * samples (and below half the segment) is taken, and a correlation below 0.01 or a frequency
- * outside 80–1000 Hz gives none.
+ * outside 80–1000 Hz gives none. `scratch` (at least 2 × (to − from) + 1 long) saves the
+ * working memory of each call.
  * @param {Float32Array} x
  * @param {number} from
  * @param {number} to
  * @param {number} sampleRate
+ * @param {Float64Array} [scratch]
  * @returns {number | null}
  */
-export function segmentPitch(x, from, to, sampleRate) {
+export function segmentPitch(x, from, to, sampleRate, scratch = new Float64Array(2 * (to - from) + 1)) {
   const n = to - from;
   if (segmentRms(x, from, to) < SILENCE_RMS) return null;
-  // energy[k]: the sum of squares of the first k samples.
-  const energy = new Float64Array(n + 1);
-  for (let i = 0; i < n; i += 1) energy[i + 1] = energy[i] + x[from + i] * x[from + i];
+  // The samples, and energy[k] = the sum of squares of the first k of them.
+  const samples = scratch.subarray(0, n);
+  const energy = scratch.subarray(n, 2 * n + 1);
+  energy[0] = 0;
+  for (let i = 0; i < n; i += 1) {
+    const value = x[from + i];
+    samples[i] = value;
+    energy[i + 1] = energy[i] + value * value;
+  }
   const minLag = Math.max(1, Math.floor(sampleRate / 1000));
   const maxLag = Math.min(Math.floor(sampleRate / PITCH_MIN_HZ), Math.ceil(n / 2) - 1);
   let bestLag = -1;
   let best = -Infinity;
   for (let lag = minLag; lag <= maxLag; lag += 1) {
     const count = n - lag;
-    let sum = 0;
-    for (let i = from; i < from + count; i += 1) sum += x[i] * x[i + lag];
+    // Four running sums, so that the additions do not wait on each other.
+    let s0 = 0;
+    let s1 = 0;
+    let s2 = 0;
+    let s3 = 0;
+    let i = 0;
+    for (const end = count - 3; i < end; i += 4) {
+      s0 += samples[i] * samples[i + lag];
+      s1 += samples[i + 1] * samples[i + 1 + lag];
+      s2 += samples[i + 2] * samples[i + 2 + lag];
+      s3 += samples[i + 3] * samples[i + 3 + lag];
+    }
+    for (; i < count; i += 1) s0 += samples[i] * samples[i + lag];
+    const sum = (s0 + s1) + (s2 + s3);
     const norm = Math.sqrt(energy[count] * (energy[n] - energy[lag]));
     const correlation = norm > 0 ? sum / norm : 0;
     if (correlation > best) {
@@ -234,10 +250,11 @@ export function speedWrites(values) {
 }
 
 /**
- * The analysis of a span, step by step: yields the progress (0 … 1) after each block of
- * filtering and after each column, and returns { speeds, count } (the unsmoothed speed of each
- * analysed column). The span is samples [startSample, endSample) of the channels; `columns` is
- * the number of selected columns (columns past the end of the audio are not analysed).
+ * The analysis of a span, column by column: yields the progress (0 … 1) after each column and
+ * returns { speeds, count } (the unsmoothed speed of each analysed column). The span is samples
+ * [startSample, endSample) of the channels, mixed and filtered one column at a time (the filter
+ * runs on through the whole span); `columns` is the number of selected columns, of which those
+ * past the end of the audio are not analysed.
  * @param {{ method: string, channels: Float32Array[], sampleRate: number, startSample: number, endSample: number,
  *   columns: number }} span
  * @returns {Generator<number, { speeds: number[], count: number }, void>}
@@ -247,21 +264,19 @@ export function* vocalAnalysisSteps({ method, channels, sampleRate, startSample,
   const available = Math.max(0, Math.min(endSample, channels[0]?.length ?? 0) - startSample);
   const segmentLength = Math.floor(SEGMENT_SEC * sampleRate);
   if (!(segmentLength > 0) || available === 0) throw new Error('the selection holds no audio');
-  const signal = new Float32Array(available);
-  const filter = createBiquad(bandPassCoefficients(sampleRate));
-  for (let from = 0; from < available; from += FILTER_BLOCK) {
-    const to = Math.min(available, from + FILTER_BLOCK);
-    mixDown(channels, startSample, signal, from, to);
-    filter.process(signal, signal, from, to);
-    yield (FILTER_SHARE * to) / available;
-  }
   const count = Math.min(columns, Math.ceil(available / segmentLength));
+  const segment = new Float32Array(segmentLength);
+  const scratch = new Float64Array(2 * segmentLength + 1);
+  const filter = createBiquad(bandPassCoefficients(sampleRate));
   const measures = [];
   for (let k = 0; k < count; k += 1) {
-    const from = k * segmentLength;
-    const to = Math.min(available, from + segmentLength);
-    measures.push(method === VOCAL_METHOD.PITCH ? segmentPitch(signal, from, to, sampleRate) : segmentRms(signal, from, to));
-    yield FILTER_SHARE + ((1 - FILTER_SHARE) * (k + 1)) / count;
+    const length = Math.min(segmentLength, available - k * segmentLength);
+    mixDown(channels, startSample + k * segmentLength, segment, 0, length);
+    filter.process(segment, segment, 0, length);
+    measures.push(method === VOCAL_METHOD.PITCH
+      ? segmentPitch(segment, 0, length, sampleRate, scratch)
+      : segmentRms(segment, 0, length));
+    yield (k + 1) / count;
   }
   const speeds = method === VOCAL_METHOD.PITCH ? pitchSpeeds(measures) : rmsSpeeds(measures);
   return { speeds, count };

@@ -124,3 +124,27 @@ test('loudness analysis: stereo is mixed to mono; columns past the audio are not
   assert.equal(progress.at(-1), 1);
   assert.ok(progress.every((p, i) => i === 0 || p >= progress[i - 1]));
 });
+
+test('work in slices: steps run until the slice time is used, then the page gets its turn', async () => {
+  let clock = 0;
+  const pauses = [];
+  const progress = [];
+  function* steps() {
+    for (let i = 1; i <= 10; i += 1) {
+      clock += 4; // each step takes 4 ms
+      yield i / 10;
+    }
+    return 'done';
+  }
+  const result = await runInSlices(steps(), {
+    sliceMs: 12, now: () => clock, pause: async () => { pauses.push(clock); }, onProgress: (p) => progress.push(p),
+  });
+  assert.equal(result, 'done');
+  assert.deepEqual(pauses, [12, 24, 36]);
+  assert.deepEqual(progress, [0.3, 0.6, 0.9]);
+  function* failing() {
+    yield 0.5;
+    throw new Error('broken');
+  }
+  await assert.rejects(runInSlices(failing(), { sliceMs: 0, pause: async () => {} }), /broken/);
+});
