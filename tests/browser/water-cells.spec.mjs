@@ -92,6 +92,22 @@ test.describe('water levels', () => {
     await expect(levels).toHaveCount(0);
   });
 
+  test('the paste button shows while the cell clipboard holds data and pastes at its cell', async ({ page }) => {
+    await page.evaluate(async () => {
+      const { provideService } = await import('./core/services.js');
+      window.pastedAt = [];
+      provideService('clipboard', { paste: () => window.pastedAt.push({ ...window.State.selection.start }) });
+      window.State.clip = { w: 1, h: 1, data: [[{ type: 'water', value: 2 }]] };
+    });
+    await (await cell(page, 'Doves', 4)).click();
+    const paste = menu(page, 'waterLevelMenu').locator('[title="Paste from clipboard"]');
+    await expect(paste).toHaveText('📋');
+    await paste.click();
+    await expect(menu(page, 'waterLevelMenu')).toHaveCount(0);
+    expect(await page.evaluate(() => window.pastedAt)).toEqual([{ row: await rowOf(page, 'Doves'), col: 4 }]);
+    expect(await page.evaluate(() => window.State.selection.active)).toBe(false);
+  });
+
   test('a digit key sets the selection in one undo step', async ({ page }) => {
     await select(page, ['Ring 3 -> A', 10], ['Ring 3 -> B', 12]);
     await page.keyboard.press('4');
@@ -274,6 +290,24 @@ test.describe('notes and the collapsed WATER header', () => {
     await expect(other).not.toHaveAttribute('title', /./);
   });
 
+  test('selected lyric words become the note at once', async ({ page }) => {
+    await page.evaluate(async () => {
+      const { provideService } = await import('./core/services.js');
+      let selected = true;
+      provideService('lyricsHelper', {
+        hasSelectedLyrics: () => selected,
+        placeSelectedLyrics: () => { selected = false; return '🎤 world Hello'; },
+      });
+    });
+    const header = await cell(page, 'WATER | Notes', 12);
+    await header.click();
+    await expect(page.locator('#noteDialog')).toHaveCount(0);
+    await expect(header).toHaveText('✏️');
+    await expect(header).toHaveAttribute('title', '🎤 world Hello');
+    await header.click();
+    await expect(page.locator('#noteDialog')).toHaveCount(1);
+  });
+
   test('a collapsed WATER header shows the water icon and hides the note under it', async ({ page }) => {
     await (await cell(page, 'Ring 1 -> A', 7)).click();
     await menu(page, 'waterLevelMenu').getByRole('button', { name: '2' }).click();
@@ -289,6 +323,17 @@ test.describe('notes and the collapsed WATER header', () => {
     await expect(header).toHaveAttribute('title', 'Water active in this column');
     await expect(header).toHaveText('');
     await expect(await cell(page, 'WATER | Notes', 8)).not.toHaveClass(/water-icon/);
+    await waterName.click();
+    // A wave range starting in a column shows the wave icon there.
+    await page.evaluate(async () => {
+      const { addMark, CELL_MARK } = await import('./document/cell-record.js');
+      const { refreshAll } = await import('./editor/grid/grid-view.js');
+      addMark(window.State.gridEls[window.findRowByLabel('Wave')][8], CELL_MARK.WAVE_START_MARKER);
+      refreshAll();
+    });
+    await waterName.click();
+    await expect(await cell(page, 'WATER | Notes', 8)).toHaveClass(/water-icon-wave/);
+    await expect(await cell(page, 'WATER | Notes', 8)).toHaveAttribute('title', 'Wave active in this column');
     await waterName.click();
     await expect(header).not.toHaveClass(/water-icon/);
     await expect(header).toHaveText('✏️');
