@@ -16,4 +16,6 @@ provideService('ticks', { redraw: quiet });
 provideService('statusBar', { flash: quiet });
 provideService('download', { offer: quiet });
 provideService('undoDialog', { open: quiet });
+provideService('WaveAnimationAPI', { triggerWaveAnimation: () => true, stopWaveAnimation: quiet });
+provideService('ctlReview', { close: quiet });
 addCellChangeRefresher(noteChangedCells);

@@ -32,7 +32,7 @@ export const SERVICE_NAMES = Object.freeze({
 });
 
 // Services whose features come later; until installed, asking for them answers null.
-export const LATER_SERVICES = Object.freeze(['WaveAnimationAPI', 'markers', 'ctlReview', 'clipboard', 'lyricsHelper']);
+export const LATER_SERVICES = Object.freeze(['markers', 'clipboard', 'lyricsHelper']);
 
 const installed = new Map();
 

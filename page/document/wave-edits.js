@@ -49,7 +49,7 @@ export function addWaveRange(startCol, config) {
 function afterWaveRemoval(cells, col) {
   markCellsChanged(cells, col);
   invalidateCaches();
-  useService('ctlReview')?.close();
+  useService('ctlReview').close();
 }
 
 /**

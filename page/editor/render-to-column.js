@@ -102,7 +102,7 @@ export function renderToColumn(col, skipWave = false) {
   }
   const commands = [...map.values()];
   const waveAnimation = useService('WaveAnimationAPI');
-  if (startingWave !== null && waveAnimation !== null) {
+  if (startingWave !== null) {
     if (startWaveAnimation(waveAnimation, startingWave)) {
       send(col, commands.filter((command) => !isWaveAnimationCommand(command)), { duringWavePreview: true });
     }

@@ -13,6 +13,8 @@ export const seen = {
   downloads: [],
   flashes: [],
   tickRedraws: 0,
+  waveAnimations: [],
+  waveStops: 0,
   clearedRowMarks: 0,
 };
 
@@ -45,6 +47,11 @@ export function installPageServices() {
   provideService('download', { offer: (fileName, text) => seen.downloads.push({ fileName, text }) });
   provideService('statusBar', { flash: (text, ms) => seen.flashes.push([text, ms]) });
   provideService('undoDialog', { open: () => {} });
+  provideService('WaveAnimationAPI', {
+    triggerWaveAnimation: (config) => seen.waveAnimations.push(config) > 0,
+    stopWaveAnimation: () => { seen.waveStops += 1; },
+  });
+  provideService('ctlReview', { close: () => {} });
   provideService('embedder', { isPresent: () => false, saveFile: async () => ({ success: false, error: 'not framed' }) });
 }
 

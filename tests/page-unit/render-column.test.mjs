@@ -13,7 +13,7 @@ import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 import { UndoHistory } from '../../page/document/undo-history.js';
 import { renderToColumn, rowMarkStates, STICKY_WAVE_SECONDS } from '../../page/editor/render-to-column.js';
 import { provideService } from '../../page/core/services.js';
-import { seen, resetSeen } from './page-services.mjs';
+import { seen, resetSeen, installPageServices } from './page-services.mjs';
 import { newShow, edit, paint, setLevel, markWaveRange, waveAction, markChildrenActive } from './ctl-fixture.mjs';
 
 let sent = [];
@@ -31,6 +31,7 @@ beforeEach(() => {
   State.isPlaying = false;
   State.lightHelperActive = false;
   removeWaveAnimation?.();
+  installPageServices();
   resetSeen();
   sent = [];
 });

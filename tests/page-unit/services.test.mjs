@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { LATER_SERVICES, SERVICE_NAMES, provideService, useService, hasService } from '../../page/core/services.js';
 
 test('the services of features not built yet answer null until installed; they are exactly these', () => {
-  assert.deepEqual([...LATER_SERVICES].sort(), ['WaveAnimationAPI', 'clipboard', 'ctlReview', 'lyricsHelper', 'markers']);
+  assert.deepEqual([...LATER_SERVICES].sort(), ['clipboard', 'lyricsHelper', 'markers']);
   for (const name of LATER_SERVICES) {
     assert.ok(Object.hasOwn(SERVICE_NAMES, name), name);
     if (!hasService(name)) assert.equal(useService(name), null, name);

@@ -98,7 +98,7 @@ function clearPlaybackWave() {
 
 function startPlaybackWave(config) {
   const waveAnimation = useService('WaveAnimationAPI');
-  const started = waveAnimation?.triggerWaveAnimation({
+  const started = waveAnimation.triggerWaveAnimation({
     action1: config.action1, action2: config.action2, duration: Number(config.timer) || 1.0, duringWavePreview: false,
   });
   if (!started) return;
@@ -312,7 +312,7 @@ export function stopForSeek() {
 
 function stopPlaybackWave() {
   clearPlaybackWave();
-  useService('WaveAnimationAPI')?.stopWaveAnimation();
+  useService('WaveAnimationAPI').stopWaveAnimation();
 }
 
 // Pause: the columns up to the pause point are sent, then everything stops and the simulator

@@ -68,7 +68,7 @@ export function seekTo(t, center = true, force = false) {
   }
   showTime(target);
   if (column !== lastRenderedColumn || force) {
-    useService('WaveAnimationAPI')?.stopWaveAnimation();
+    useService('WaveAnimationAPI').stopWaveAnimation();
     renderAtColumn(column);
     lastRenderedColumn = column;
   }

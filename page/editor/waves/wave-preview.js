@@ -51,7 +51,7 @@ export function startWavePreview({ action1, action2, duration, settleSeconds, fi
   const stopAnimation = () => {
     if (!animating) return;
     animating = false;
-    animation?.stopWaveAnimation();
+    animation.stopWaveAnimation();
   };
   const finish = (render) => {
     if (ended) return;
@@ -92,7 +92,7 @@ export function startWavePreview({ action1, action2, duration, settleSeconds, fi
   const playback = useService('playback');
   if (playback.isRunning()) playback.stopForSeek();
   try {
-    animating = animation?.triggerWaveAnimation({ action1, action2, duration, duringWavePreview: true }) === true;
+    animating = animation.triggerWaveAnimation({ action1, action2, duration, duringWavePreview: true }) === true;
   } catch (error) {
     useService('dialog').alert(`${PREVIEW_ERROR_PREFIX}${errorText(error)}`);
     fail(error);
