@@ -225,23 +225,35 @@ function spokenForByGradient(row, col, run) {
   return IS_MODULE_SIDE[row] === 1 && continuesGradientAt(ROWS[row].parent, col);
 }
 
-// A module side written earlier that has no entry now has gone dark: it forgets its recorded
-// state, and its module's entry is written again, so the fountain returns to the module colour.
-function forgetDarkModuleSides(entries, col, run) {
-  if (run.trackedSides === 0) return;
+// A module side written earlier that has no entry now has gone dark. When its module speaks in
+// this column, the side forgets its recorded state and the module's entry is written again, so
+// the fountain returns to the module colour; while the module does not (the other side is still
+// lit, or the module never had a colour), the side is written black. Answers those commands.
+function darkModuleSides(entries, col, run) {
+  const blacks = [];
+  if (run.trackedSides === 0) return blacks;
   for (let i = 0; i < entries.length; i += 1) run.presentAt[entries[i].row] = col;
   for (const side of MODULE_CHILDREN) {
-    if (run.tracked[side.row] === undefined || run.presentAt[side.row] === col) continue;
-    forget(run, side.row);
-    run.forcedAt[side.parent] = col;
+    const recorded = run.tracked[side.row];
+    if (recorded === undefined || run.presentAt[side.row] === col || spokenForByGradient(side.row, col, run)) continue;
+    if (run.presentAt[side.parent] === col) {
+      forget(run, side.row);
+      run.forcedAt[side.parent] = col;
+      continue;
+    }
+    const black = `${side.prefix}${BLACK_HEX}`;
+    if (recorded === black) continue;
+    blacks.push(black);
+    record(run, side.row, black);
   }
+  return blacks;
 }
 
 // Change pass: an output's command is written where it differs from its recorded state; black
 // is never the first thing written for an output.
 function appendChanges(commands, col, run) {
   const entries = generateLightingCommands(col);
-  forgetDarkModuleSides(entries, col, run);
+  const blacks = darkModuleSides(entries, col, run);
   for (let i = 0; i < entries.length; i += 1) {
     const { row, command, hex } = entries[i];
     if (spokenForByGradient(row, col, run)) continue;
@@ -252,6 +264,7 @@ function appendChanges(commands, col, run) {
     commands.push(command);
     record(run, row, command);
   }
+  commands.push(...blacks);
 }
 
 function isValidPiece(piece, col, run) {

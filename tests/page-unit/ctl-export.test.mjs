@@ -160,6 +160,20 @@ test('a module side that goes dark returns the module to its colour, and is writ
   ]);
 });
 
+test('a side that goes dark while the other stays lit is written black', () => {
+  newShow(20);
+  for (let col = 80; col <= 82; col += 1) paint('Module 6 - Left Side', col, '0000FF');
+  for (let col = 80; col <= 85; col += 1) paint('Module 6 - Right Side', col, 'FF0000');
+  paint('Module 6 - Left Side', 83, '000000');
+  assert.deepEqual(exported().body, [
+    '00:08.0 306-0000FF 314-FF0000',
+    // The left side is painted black while the right stays lit: the module has no entry.
+    '00:08.3 306-000000',
+    // Both sides dark: the module speaks again with its colour from column 0.
+    '00:08.6 022-000000',
+  ]);
+});
+
 test('exporting the same show twice gives the same file', () => {
   newShow(20);
   fillEveryKindOfCell();
