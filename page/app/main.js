@@ -96,8 +96,9 @@ function start() {
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
-  //    grid and its view with the toolbar and keys, painting, the fountain file, the transport, waves,
-  //    and the question before leaving with unsaved changes.
+  //    grid and its view with the toolbar and keys, water cells and sweeps, the palette window
+  //    and the extended palette, painting, the fountain file, the transport, waves, the CTL
+  //    export and review, and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
