@@ -29,6 +29,27 @@ export function editCells(type, description, pairs, { renderColumn } = {}) {
   return true;
 }
 
+const unchanged = () => true;
+
+/**
+ * An edit whose changes one operation makes, `apply()`, over many cells: every cell it may
+ * change is listed in `cells` (their before images are taken first), and the whole is one
+ * undoable step. `apply` answering false cancels it. Answers whether the edit ran.
+ * @param {string} type
+ * @param {string} description
+ * @param {Cell[]} cells
+ * @param {() => unknown} apply
+ * @param {{ renderColumn?: number }} [options]
+ * @returns {boolean}
+ */
+export function editManyCells(type, description, cells, apply, options) {
+  if (cells.length === 0) return false;
+  const pairs = new Array(cells.length);
+  for (let i = 0; i < cells.length; i += 1) pairs[i] = { cell: cells[i], mutator: unchanged };
+  pairs[0].mutator = apply;
+  return editCells(type, description, pairs, options);
+}
+
 /**
  * @param {Cell} cell
  * @param {string} type

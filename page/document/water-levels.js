@@ -30,7 +30,13 @@ export function allow(cell) {
 
 const isLevel = (level) => Number.isInteger(level) && level >= 0 && level <= MAX_WATER_LEVEL;
 
-function applyLevel(cell, level) {
+/**
+ * Puts a level on a water cell without any check or history: its digit and `water-filled`.
+ * For edits that record the change themselves (paste, moves).
+ * @param {Cell} cell
+ * @param {number} level
+ */
+export function applyLevel(cell, level) {
   cell.water = level;
   cell.text = String(level);
   addMark(cell, CELL_MARK.WATER_FILLED);

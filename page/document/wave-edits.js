@@ -5,13 +5,13 @@
 // re-rendered.
 import { State } from './state.js';
 import { WAVE_ROW } from './grid-rows.js';
-import { markCellsChanged } from './cell-edit.js';
+import { editManyCells, markCellsChanged } from './cell-edit.js';
 import { invalidateCaches } from './command-cache.js';
 import { COLS_PER_SEC } from './grid-constants.js';
 import { waveTimerColumns } from './wave-config.js';
 import {
   clearImportedStep, isImportedStep, isWaveRangeCell, markWaveRange, placeImportedStep, removeWaveRange, waveRangeEnd,
-  clearWaveCell,
+  clearWaveCell, waveRangeCells,
 } from './wave-range.js';
 import { sendValveCommand, stopWaveAnimation } from './wave-messages.js';
 import { useService } from '../core/services.js';
@@ -110,4 +110,45 @@ export function removeImportedStepAt(col) {
   for (const address of clearImportedStep(cell)) sendValveCommand(address, 0);
   markCellsChanged([cell], col);
   return true;
+}
+
+// The history entry of clearing a wave row cell by a right-click.
+const CLEAR_WAVE_DESCRIPTION = 'Clear • Wave';
+
+/**
+ * The right-click removal of the whole range at `col`, as an undoable step "Clear • Wave"
+ * (marking a range stays outside the history; removing one by hand can be undone). Answers
+ * whether there was a range.
+ * @param {number} col
+ * @returns {boolean}
+ */
+export function clearWaveRangeWithUndo(col) {
+  const row = waveRow();
+  if (row[col] === undefined || !isWaveRangeCell(row[col])) return false;
+  const cells = waveRangeCells(row, col);
+  stopWaveAnimation();
+  const cleared = editManyCells('clear', CLEAR_WAVE_DESCRIPTION, cells, () => {
+    for (const cell of cells) clearWaveCell(cell);
+  }, { renderColumn: col });
+  if (!cleared) return false;
+  invalidateCaches();
+  useService('ctlReview').close();
+  return true;
+}
+
+/**
+ * The right-click removal of the imported step at `col`, as an undoable step "Clear • Wave";
+ * the valves its commands switched are closed in the simulator.
+ * @param {number} col
+ * @returns {boolean}
+ */
+export function clearImportedStepWithUndo(col) {
+  const cell = waveRow()[col];
+  if (cell === undefined || !isImportedStep(cell)) return false;
+  let closed = [];
+  const cleared = editManyCells('clear', CLEAR_WAVE_DESCRIPTION, [cell], () => {
+    closed = clearImportedStep(cell);
+  }, { renderColumn: col });
+  for (const address of closed) sendValveCommand(address, 0);
+  return cleared;
 }
