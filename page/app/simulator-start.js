@@ -7,6 +7,11 @@ import { createMessageHandlers } from '../simulator/simulator-messages.js';
 import { createWaterRenderer } from '../simulator/water-renderer.js';
 import { LOD_STORAGE_KEY, storedSpawnRate } from '../simulator/level-of-detail.js';
 import { installPanelHeight } from '../simulator/panel-height.js';
+import { createBrightness } from '../simulator/brightness.js';
+import { installBrightnessDialog } from '../simulator/brightness-dialog.js';
+import { installLodDialog } from '../simulator/lod-dialog.js';
+import { installStatsBadge } from '../simulator/stats-badge.js';
+import { FrameStatistics } from '../simulator/frame-statistics.js';
 import { onBusMessage, postToPage } from '../core/message-bus.js';
 import { readSetting } from '../core/settings.js';
 
@@ -37,14 +42,39 @@ function watchSurfaceSize(core, resize) {
   window.addEventListener('pagehide', () => observer.disconnect());
 }
 
+// Posts a simulator message on the bus; the real cycle length of a wave also goes to the
+// page-wide callback an embedding page may define.
+function postFromSimulator(message) {
+  postToPage(message);
+  const callback = globalThis.waveCycleLengthCallback;
+  if (message.type !== 'wave_cycle_length' || typeof callback !== 'function') return;
+  try {
+    callback(message.data.cycleLength);
+  } catch (error) {
+    console.error('❌ waveCycleLengthCallback failed:', error);
+  }
+}
+
 function start() {
   const SimulatorCore = createSimulatorCore();
   const log = { debug: SimulatorCore.debugLog, error: (...args) => console.error(...args) };
-  const engine = new SimulatorEngine({ baseSpawnRate: storedSpawnRate(readSetting(LOD_STORAGE_KEY)) });
+  // The level of detail is read before the engine makes its pools, which keep its limits.
+  const engine = new SimulatorEngine({
+    baseSpawnRate: storedSpawnRate(readSetting(LOD_STORAGE_KEY)),
+    warn: (...args) => console.warn(...args),
+  });
   const SimulatorCTL = createSimulatorCTL(engine, log);
-  const renderer = createWaterRenderer(SimulatorCore, engine);
+  const brightness = createBrightness();
+  const renderer = createWaterRenderer(SimulatorCore, engine, brightness);
+  const panel = SimulatorCore.$('waterSimulator');
 
+  // The page's own inputs; the simulator's dialogs below are not controls of the fountain.
   attachPropagation(engine);
+  const lodDialog = installLodDialog({
+    currentRate: () => engine.levelOfDetail.baseSpawnRate,
+    applyRate: (rate) => engine.setSpawnRate(rate),
+  });
+  const badge = installStatsBadge({ panel, onOpen: () => lodDialog.open(), post: postToPage });
   engine.applyHelixSpoutLock();
   const resize = () => {
     SimulatorCore.sizeSurface();
@@ -57,15 +87,21 @@ function start() {
   // A restored context starts blank: an idle fountain must be drawn again too.
   SimulatorCore.simCanvas?.addEventListener('contextrestored', () => renderer.invalidate());
 
+  const statistics = new FrameStatistics(performance.now());
   const tick = (now) => {
     engine.frame(now);
     renderer.draw();
+    if (statistics.countFrame(now)) badge.show(statistics.fps, engine.totalParticles(), engine.levelOfDetail.baseSpawnRate);
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
 
-  const messages = createMessageHandlers({ engine, ctl: SimulatorCTL, post: postToPage, log, controlPanels });
+  const brightnessDialog = installBrightnessDialog({ panel, brightness });
+  const messages = createMessageHandlers({
+    engine, ctl: SimulatorCTL, post: postFromSimulator, log, controlPanels, brightnessDialog,
+  });
   onBusMessage(messages.types, messages.handleMessage);
+  brightnessDialog.loadStored();
 
   installPanelHeight({
     container: SimulatorCore.$('simulatorContainer'),
@@ -85,11 +121,22 @@ function start() {
     updateOutputs: () => engine.readOuts(),
     controls: engine.controls,
     lighting: engine.lighting,
+    peacockLighting: engine.peacockLighting,
     waterTransitions: engine.transitions,
     particlePools: engine.pools,
     moduleJets: engine.jets,
+    peacockSystem: engine.peacock,
+    helixSystem: engine.helix,
+    spoutSystem: engine.spout,
+    bazookaSystem: engine.bazookas,
+    dovesSystem: engine.doves,
+    curtainSystem: engine.curtain,
     waveValves: engine.valves,
     Timing: engine.timing,
+    get levelOfDetail() {
+      return engine.levelOfDetail;
+    },
+    brightness,
     particleCount: () => engine.totalParticles(),
     $: SimulatorCore.$,
     initialized: true,

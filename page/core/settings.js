@@ -25,9 +25,12 @@ export const SETTINGS = Object.freeze({
   zarn_lyrics_palette_position: { type: 'json', fallback: null, valid: isPoint },
   // Frame: origins of embedding pages whose messages are obeyed, as a JSON list.
   embeddingAllowedOrigins: { type: 'json', fallback: [], valid: Array.isArray },
-  // Simulator: the panel height and the level of detail (base spawn rate).
+  // Simulator: the panel height, the level of detail (base spawn rate) and the water and
+  // background brightness (percentages).
   simResizerHeight: { type: 'text', fallback: null },
   waterSimLOD: { type: 'text', fallback: null },
+  waterBrightness: { type: 'text', fallback: null },
+  backgroundBrightness: { type: 'text', fallback: null },
   // Palette and sequences
   palettePosition: { type: 'json', fallback: null },
   'palette.lastColor': { type: 'text', fallback: null },

@@ -149,7 +149,9 @@ export function createSimulatorCTL(engine, log) {
     return names;
   }
 
-  function applyLightingEntry(entry, names, peacockChildrenPresent, isPlayback) {
+  // `fixtureCommands`: fixture index → colour digits of the 536–541 commands of the message,
+  // which a group entry must not wipe out: they set their fixtures whatever the path.
+  function applyLightingEntry(entry, names, peacockChildrenPresent, isPlayback, fixtureCommands) {
     const { module: name, hex } = entry ?? {};
     if (typeof name !== 'string') return;
     const half = MODULE_HALF_NAME.exec(name);
@@ -171,7 +173,10 @@ export function createSimulatorCTL(engine, log) {
       return;
     }
     if (PEACOCK_GROUP_NAMES.includes(name)) {
-      if (!(isPlayback && peacockChildrenPresent)) setColour('peacockGroup', hex);
+      if (isPlayback && peacockChildrenPresent) return;
+      if (setColour('peacockGroup', hex)) {
+        for (const [fixture, digits] of fixtureCommands) setColour(`pf${fixture}`, digits);
+      }
       return;
     }
     const fixture = PEACOCK_FIXTURE_NAME.exec(name);
@@ -219,10 +224,11 @@ export function createSimulatorCTL(engine, log) {
     for (const code of sweeps) executeSweepCTL(code);
 
     let peacockChildrenPresent = false;
+    const fixtureCommands = new Map();
     for (const { code, value } of lights) {
       if (code >= 536) {
         peacockChildrenPresent = true;
-        setColour(peacockFixtureControl(code), value);
+        if (setColour(peacockFixtureControl(code), value)) fixtureCommands.set(code - 536, value);
       } else {
         const id = moduleLightControl(code);
         if (id) setColour(id, value);
@@ -233,7 +239,9 @@ export function createSimulatorCTL(engine, log) {
     peacockChildrenPresent ||= lightingCommands.some((entry) =>
       typeof entry?.module === 'string' && entry.module.startsWith('Peacock Light ') && entry.hex);
     const names = lightNamesIn(lightingCommands);
-    for (const entry of lightingCommands) applyLightingEntry(entry, names, peacockChildrenPresent, data.isPlayback === true);
+    for (const entry of lightingCommands) {
+      applyLightingEntry(entry, names, peacockChildrenPresent, data.isPlayback === true, fixtureCommands);
+    }
   }
 
   return {

@@ -9,6 +9,16 @@ import { ModuleJets, RING_CONTROLS, createModulePool } from './module-jets.js';
 import { TimingTable } from './timing.js';
 import { WaterTransitions } from './water-transitions.js';
 import { WaveValves } from './wave-valves.js';
+import {
+  createCurtainPool, createDovesPool, createHelixPool, createJetPool, createPeacockPool,
+} from './formation-pools.js';
+import { Peacock } from './peacock.js';
+import { Helix } from './helix.js';
+import { Spout } from './spout.js';
+import { Doves } from './doves.js';
+import { Bazookas } from './bazookas.js';
+import { CurtainSystem } from './curtain.js';
+import { createLightingRecord, createPeacockLightingRecord } from './lighting-records.js';
 
 const MODULE_LEVEL_CONTROLS = [...RING_CONTROLS.flat(), 'swOdd', 'swEven', 'candOdd', 'candEven'];
 
@@ -54,6 +64,10 @@ const CONTROL_REACTIONS = {
     const colour = engine.controls.get('peacockGroup');
     for (const id of PEACOCK_FIXTURE_IDS) engine.controls.set(id, colour);
   },
+  curtainSpacing(engine) {
+    if (engine.geometry) engine.curtain.placeNozzles(engine.geometry, engine.controls.get('curtainSpacing'));
+  },
+  ...Object.fromEntries([0, 1, 2, 3, 4, 5].map((f) => [`pt${f}`, (engine) => engine.peacockLighting.updateTilts()])),
 };
 
 // Read-out texts: formation heights (current over maximum), levels, speeds, colours.
@@ -76,22 +90,57 @@ const COLOUR_READ_OUTS = [
 const PEACOCK_LEVEL_HEIGHTS = [0, 75, 150, 225, 300, 375];
 
 export class SimulatorEngine {
-  /** @param {{ clock?: () => number, baseSpawnRate?: number }} [options] `clock` answers the time in s */
-  constructor({ clock = () => performance.now() / 1000, baseSpawnRate = LOD_DEFAULTS.baseSpawnRate } = {}) {
+  /**
+   * `clock` answers the time in s; `warn` receives the simulator's warnings (geometry not
+   * ready, unrecognised wave groups).
+   * @param {{ clock?: () => number, baseSpawnRate?: number, warn?: (message: string, ...details: any[]) => void }} [options]
+   */
+  constructor({ clock = () => performance.now() / 1000, baseSpawnRate = LOD_DEFAULTS.baseSpawnRate, warn = () => {} } = {}) {
     this.clock = clock;
+    this.warn = warn;
     this.controls = new ControlSet();
     this.transitions = new WaterTransitions();
     this.timing = new TimingTable();
     this.valves = new WaveValves();
-    this.lighting = { backRow: '#000000' };
-    this.pools = { module: createModulePool() };
-    this.jets = new ModuleJets(this.pools.module);
+    this.lighting = createLightingRecord(this.controls);
+    this.peacockLighting = createPeacockLightingRecord(this.controls);
+    // The level of detail comes first: the pools keep their start-up limits as spare limits.
     this.levelOfDetail = levelOfDetailFor(baseSpawnRate);
+    const { limits } = this.levelOfDetail;
+    this.pools = {
+      module: createModulePool(),
+      peacock: createPeacockPool(limits.peacock),
+      helix: createHelixPool(limits.helix),
+      spout: createJetPool(limits.spout),
+      bazookas: createJetPool(limits.bazookas),
+      doves: createDovesPool(limits.doves),
+      curtain: createCurtainPool(),
+    };
+    this.jets = new ModuleJets(this.pools.module);
+    this.peacock = new Peacock(this.pools.peacock);
+    this.helix = new Helix(this.pools.helix);
+    this.spout = new Spout(this.pools.spout);
+    this.doves = new Doves(this.pools.doves);
+    this.bazookas = new Bazookas(this.pools.bazookas);
+    this.curtain = new CurtainSystem({ valves: this.valves, pool: this.pools.curtain, timing: this.timing, warn });
+    // The two particle steps another integrator (the GPU path) may stand in for.
+    this.integrators = {
+      module: (dt) => this.jets.integrate(dt),
+      peacock: (dt, t) => this.peacock.integrate(dt, t, this.geometry?.width ?? SURFACE_WIDTH),
+    };
     this.particleSizeFactor = this.controls.get('simParticleSize');
     this.lastChanged = '';
     this.geometry = null;
     this.lastFrameMs = null;
     this.controls.onChange((id) => this.propagate(id));
+  }
+
+  /**
+   * Applies a base spawn rate: particle limits, emission rates and particle size follow.
+   * @param {number} rate
+   */
+  setSpawnRate(rate) {
+    this.levelOfDetail = levelOfDetailFor(rate);
   }
 
   /**
@@ -106,7 +155,14 @@ export class SimulatorEngine {
       width,
       height,
     });
-    this.jets.place(this.geometry);
+    const geometry = this.geometry;
+    this.jets.place(geometry);
+    this.peacock.place(geometry);
+    this.helix.place(geometry, this.warn);
+    this.spout.place(geometry);
+    this.doves.place(geometry, this.warn);
+    this.bazookas.place(geometry);
+    this.curtain.placeNozzles(geometry, this.controls.get('curtainSpacing'));
   }
 
   /**
@@ -127,8 +183,18 @@ export class SimulatorEngine {
     controls.write(/spout/i.test(this.lastChanged) ? 'helixHeight' : 'spoutHeight', 0);
   }
 
+  // Targets of every formation from the controls: module jets, then the single formations,
+  // then the curtain settings.
   applyLevels() {
-    this.jets.applyLevels(this.controls, this.transitions, this.clock());
+    const { controls, transitions } = this;
+    const now = this.clock();
+    this.jets.applyLevels(controls, transitions, now);
+    this.peacock.applyLevels(controls, transitions, now);
+    this.helix.applyLevels(controls);
+    this.bazookas.applyLevels(controls, transitions, now);
+    this.doves.applyLevels(controls, this.lastChanged, now);
+    this.spout.applyLevels(controls, now);
+    this.curtain.applyControls(controls);
   }
 
   /** @returns {Record<string, string>} control id → text */
@@ -163,13 +229,32 @@ export class SimulatorEngine {
    * @param {number} t
    */
   step(dt, t) {
-    this.transitions.update(t);
-    this.jets.copyHeights(this.transitions);
-    const { jets, controls } = this;
-    jets.emitRings(dt, controls, this.levelOfDetail.baseSpawnRate);
+    const { jets, controls, transitions, peacock, helix, spout, doves, bazookas, curtain, integrators } = this;
+    const lod = this.levelOfDetail;
+    peacock.advanceRamp(t);
+    spout.advanceRamp(t);
+    bazookas.advanceRamp(t);
+    doves.advanceRamp(t);
+    transitions.update(t);
+    jets.copyHeights(transitions);
+    peacock.followTransition(transitions.getCurrent('peacock'), t);
+    bazookas.followTransition(transitions.getCurrent('bazookas'), t);
+    curtain.emit(dt, t);
+    curtain.integrate(dt, t);
+    jets.emitRings(dt, controls, lod.baseSpawnRate);
     jets.emitSweeps(dt, t, controls);
     jets.emitCandelabra(dt);
-    jets.integrate(dt);
+    integrators.module(dt);
+    peacock.emit(dt, lod);
+    integrators.peacock(dt, t);
+    helix.emit(dt, lod);
+    bazookas.emit(dt, lod);
+    helix.integrate(dt);
+    bazookas.integrate(dt);
+    doves.emit(dt, lod);
+    doves.integrate(dt);
+    spout.emit(dt, lod);
+    spout.integrate(dt);
   }
 
   /** @returns {number} */
@@ -200,6 +285,8 @@ export class SimulatorEngine {
   }
 
   finishReset() {
+    const spacing = this.controls.get('curtainSpacing');
+    if (this.geometry && spacing !== this.curtain.spacing) this.curtain.placeNozzles(this.geometry, spacing);
     this.applyLevels();
     this.applyHelixSpoutLock();
   }
@@ -208,6 +295,7 @@ export class SimulatorEngine {
     this.writeAll(RESET_ALL_VALUES);
     this.setModuleLights('#ffffff');
     this.clearPools();
+    this.curtain.stopRun();
     this.timing.reset();
     this.valves.allOff();
     this.finishReset();
@@ -218,6 +306,7 @@ export class SimulatorEngine {
     this.writeAll(RESET_FOUNTAIN_VALUES);
     this.setModuleLights('#000000');
     this.clearPools();
+    this.curtain.stopRun();
     this.finishReset();
   }
 }

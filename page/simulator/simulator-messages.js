@@ -35,15 +35,19 @@ export function allOffWaveRequest() {
 
 /**
  * The handlers of the bus records addressed to the water. `controlPanels.setVisible(visible,
- * hideAll)` shows or hides the simulator's optional control panels, where a page has any.
+ * hideAll)` shows or hides the simulator's optional control panels, where a page has any;
+ * `brightnessDialog.open()` shows the brightness dialog, where there is one.
  * @param {{
  *   engine: import('./simulator-engine.js').SimulatorEngine, ctl: import('./ctl-interpreter.js').SimulatorCTL,
- *   post: (message: { type: string }) => void, log: { debug: (...args: any[]) => void, error: (...args: any[]) => void },
+ *   post: (message: { type: string, [field: string]: any }) => void, log: { debug: (...args: any[]) => void, error: (...args: any[]) => void },
  *   controlPanels?: { setVisible: (visible: boolean, hideAll: boolean) => void },
+ *   brightnessDialog?: { open: () => void },
  * }} parts
  * @returns {{ handleMessage: (message: any) => boolean, types: string[] }}
  */
-export function createMessageHandlers({ engine, ctl, post, log, controlPanels = { setVisible() {} } }) {
+export function createMessageHandlers({
+  engine, ctl, post, log, controlPanels = { setVisible() {} }, brightnessDialog = { open() {} },
+}) {
   const { controls } = engine;
 
   const handlers = {
@@ -116,6 +120,25 @@ export function createMessageHandlers({ engine, ctl, post, log, controlPanels = 
 
     stop_playback() {
       post(allOffWaveRequest());
+    },
+
+    wave_animation(message) {
+      const data = message.data;
+      if (data === null || typeof data !== 'object') return;
+      const cycleLength = engine.curtain.handleRequest(data, engine.clock());
+      if (cycleLength !== null) post({ type: 'wave_cycle_length', target: 'parent', data: { cycleLength } });
+    },
+
+    wave_stop() {
+      engine.curtain.stopWave();
+    },
+
+    wave_go() {
+      engine.curtain.go(controls, engine.geometry, engine.clock());
+    },
+
+    show_brightness_dialog() {
+      brightnessDialog.open();
     },
 
     hide_controls(message) {

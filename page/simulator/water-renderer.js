@@ -1,47 +1,70 @@
-// Draws one frame of the fountain on the simulator's canvas: the background, then the module
-// drops (the front layer) as short streaks trailing behind their motion. The drops are painted
-// by the software rasteriser into a layer at device resolution, which is then composited onto
-// the canvas in one call.
-import { createLightFrame, fillLightFrame, moduleDropColour, tintWater } from './light-colors.js';
+// Draws one frame of the fountain on the simulator's canvas: the background, then every live
+// particle as a short segment from where it was to where it is, layer by layer from back to
+// front — peacock, curtain, doves, bazookas, helix, spout, module drops — each coloured by the
+// light it is in. All layers are painted by the software rasteriser into one layer at device
+// resolution, in layer order, and composited onto the canvas in one call: a segment costs the
+// pixels it covers and nothing per call, so thousands of particles need no batching of paths.
+import {
+  bazookaColour, createLightFrame, curtainColour, dovesColour, fillLightFrame, helixColour, moduleDropColour,
+  peacockColour, spoutColour, tintWater,
+} from './light-colors.js';
 import { DropRaster } from './drop-raster.js';
+import { DrawingColours } from './drawing-colours.js';
+import {
+  LAYER_STYLES, depthShiftedX, halfStepWidth, moduleDropOpacity, moduleDropWidth, quantiseChannel, steppedOpacity,
+  streakLength,
+} from './layer-styles.js';
 
-const MAX_STREAK = 8;
-const SPEED_PER_STREAK_PX = 100;
 // The background keeps at most 20 % of what was below it: after 4 layers an 8-bit channel
 // keeps less than half a step, so the canvas is the bare background again.
 const FRAMES_TO_FADE = 4;
 
 /**
- * The renderer of `engine`'s fountain on `core`'s canvas.
+ * The stops of the background gradient at background brightness B: top, 70 % and bottom.
+ * @param {number} brightness
+ * @returns {[number, string][]}
+ */
+export function backgroundStops(brightness) {
+  const c1 = Math.min(255, Math.round(33 * brightness));
+  const c2 = Math.min(255, Math.round(20 * brightness));
+  return [[0, `rgba(${c1}, ${c1}, ${c1}, 1)`], [0.7, `rgba(${c2}, ${c2}, ${c2}, 0.9)`], [1, 'rgba(0, 0, 0, 0.8)']];
+}
+
+/**
+ * The renderer of `engine`'s fountain on `core`'s canvas; `brightness` holds the water and
+ * background multipliers (0–2), read every frame.
  * @param {import('./simulator-core.js').SimulatorCore} core
  * @param {import('./simulator-engine.js').SimulatorEngine} engine
+ * @param {{ water: number, background: number }} [brightness]
  * @returns {{ draw: () => void, invalidate: () => void }}
  */
-export function createWaterRenderer(core, engine) {
+export function createWaterRenderer(core, engine, brightness = { water: 1, background: 1 }) {
   const lightFrame = createLightFrame();
   const colour = new Uint8Array(3);
   const raster = new DropRaster();
+  const colours = new DrawingColours();
   let layer = null;
   let layerCtx = null;
   let image = null;
   let previousTop = Infinity;
   let previousBottom = -1;
   let background = null;
-  let backgroundSize = '';
+  let backgroundKey = '';
+  let drawnBackgroundBrightness = brightness.background;
+  let dpr = 1;
 
+  // The gradient is built again only when the surface size or the background brightness changes.
   function backgroundGradient(ctx, width, height) {
-    const size = `${width}x${height}`;
-    if (size !== backgroundSize) {
+    const key = `${width}x${height}@${brightness.background}`;
+    if (key !== backgroundKey) {
       background = ctx.createLinearGradient(0, 0, 0, height);
-      background.addColorStop(0, 'rgba(33, 33, 33, 1)');
-      background.addColorStop(0.7, 'rgba(20, 20, 20, 0.9)');
-      background.addColorStop(1, 'rgba(0, 0, 0, 0.8)');
-      backgroundSize = size;
+      for (const [stop, css] of backgroundStops(brightness.background)) background.addColorStop(stop, css);
+      backgroundKey = key;
     }
     return background;
   }
 
-  // The drop layer matches the canvas's backing store.
+  // The particle layer matches the canvas's backing store.
   function ensureLayer() {
     const { width, height } = core.simCanvas;
     if (layer && layer.width === width && layer.height === height) return;
@@ -55,12 +78,100 @@ export function createWaterRenderer(core, engine) {
     previousBottom = -1;
   }
 
+  // One segment in a prepared colour, from logical coordinates.
+  function segment(x0, y0, x1, y1, width, packed, opacity) {
+    raster.streak(x0 * dpr, y0 * dpr, x1 * dpr, y1 * dpr, width * dpr, packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, opacity);
+  }
+
+  // The drawing colour of `colour` with every channel at the nearest multiple of 5.
+  function quantisedColour() {
+    return colours.prepare(quantiseChannel(colour[0]), quantiseChannel(colour[1]), quantiseChannel(colour[2]));
+  }
+
+  function paintPeacock() {
+    const pool = engine.pools.peacock;
+    const { x, y, px, py, a, thick } = pool;
+    const { opacityBias, opacitySteps } = LAYER_STYLES.peacock;
+    for (let i = 0; i < pool.activeCount; i++) {
+      if (!(a[i] > 0)) continue;
+      const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
+      if (opacity <= 0) continue;
+      peacockColour(lightFrame, x[i], y[i], colour);
+      segment(px[i], py[i], x[i], y[i], halfStepWidth(thick[i]), quantisedColour(), opacity);
+    }
+  }
+
+  function paintCurtain() {
+    const pool = engine.pools.curtain;
+    const { x, y } = pool;
+    const { width, opacity } = LAYER_STYLES.curtain;
+    for (let i = 0; i < pool.activeCount; i++) {
+      curtainColour(lightFrame, x[i], y[i], colour);
+      segment(x[i], y[i], x[i], y[i] + 1, width, colours.prepare(colour[0], colour[1], colour[2]), opacity);
+    }
+  }
+
+  function paintDoves() {
+    const pool = engine.pools.doves;
+    const { x, y, z, px, py, pz, a, thick, unitIndex } = pool;
+    const { opacityBias, opacitySteps } = LAYER_STYLES.doves;
+    for (let i = 0; i < pool.activeCount; i++) {
+      if (!(a[i] > 0)) continue;
+      const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
+      if (opacity <= 0) continue;
+      dovesColour(lightFrame, unitIndex[i], x[i], y[i], colour);
+      segment(
+        depthShiftedX(px[i], pz[i]), py[i], depthShiftedX(x[i], z[i]), y[i], thick[i],
+        colours.prepare(colour[0], colour[1], colour[2]), opacity,
+      );
+    }
+  }
+
+  function paintBazookas() {
+    const pool = engine.pools.bazookas;
+    const { x, y, px, py, a, thick } = pool;
+    const { opacityBias, opacitySteps } = LAYER_STYLES.bazookas;
+    for (let i = 0; i < pool.activeCount; i++) {
+      if (!(a[i] > 0)) continue;
+      const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
+      if (opacity <= 0) continue;
+      bazookaColour(lightFrame, x[i], colour);
+      segment(px[i], py[i], x[i], y[i], thick[i], colours.prepare(colour[0], colour[1], colour[2]), opacity);
+    }
+  }
+
+  function paintHelix() {
+    const pool = engine.pools.helix;
+    const { x, y, px, py, a, thick } = pool;
+    const { opacityBias, opacitySteps } = LAYER_STYLES.helix;
+    for (let i = 0; i < pool.activeCount; i++) {
+      if (!(a[i] > 0)) continue;
+      const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
+      if (opacity <= 0) continue;
+      helixColour(lightFrame, x[i], colour);
+      segment(px[i], py[i], x[i], y[i], halfStepWidth(thick[i]), quantisedColour(), opacity);
+    }
+  }
+
+  // Every spout segment is drawn at the spout's own width, whatever the particle size.
+  function paintSpout() {
+    const pool = engine.pools.spout;
+    const { x, y, px, py, a } = pool;
+    const { opacityBias, opacitySteps, width } = LAYER_STYLES.spout;
+    for (let i = 0; i < pool.activeCount; i++) {
+      if (!(a[i] > 0)) continue;
+      const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
+      if (opacity <= 0) continue;
+      spoutColour(lightFrame, x[i], y[i], colour);
+      segment(px[i], py[i], x[i], y[i], width, quantisedColour(), opacity);
+    }
+  }
+
   function paintModuleDrops() {
     const pool = engine.pools.module;
     const { x, y, vx, vy, baseY } = pool;
-    const dpr = core.simCanvas.width / engine.geometry.width;
-    const strokeBase = engine.geometry.effectiveStroke;
-    const sizeFactor = engine.particleSizeFactor * engine.levelOfDetail.particleSizeMultiplier;
+    const stroke = engine.geometry.effectiveStroke;
+    const k = engine.particleSizeFactor * engine.levelOfDetail.particleSizeMultiplier;
     const backRowOn = lightFrame.backRowOn;
     for (let i = 0; i < pool.activeCount; i++) {
       const px = x[i];
@@ -68,32 +179,20 @@ export function createWaterRenderer(core, engine) {
       moduleDropColour(lightFrame, px, py, colour);
       tintWater(colour);
       const speed = Math.hypot(vx[i], vy[i]);
-      const sf = Math.min(1, speed / 500);
-      let opacity;
-      let width;
-      if (backRowOn) {
-        const hf = Math.min(1, Math.max(0, baseY[i] - py) / 200);
-        opacity = 0.6 + 0.2 * hf + 0.3 * sf;
-        width = strokeBase * (0.8 + 0.4 * sf) * (0.9 + 0.2 * hf) * sizeFactor;
-      } else {
-        opacity = 0.85 + 0.15 * sf;
-        width = strokeBase * (0.8 + 0.4 * sf) * sizeFactor;
-      }
+      const height = baseY[i] - py;
       // The streak trails behind the drop along its motion: 1 px at rest, 8 px when fast.
-      const length = Math.min(MAX_STREAK, Math.max(1, speed / SPEED_PER_STREAK_PX));
+      const length = streakLength(speed);
       const tailX = speed > 0 ? px - (length * vx[i]) / speed : px - length;
       const tailY = speed > 0 ? py - (length * vy[i]) / speed : py;
-      // Drops lit by (next to) nothing stay black.
-      const dark = colour[0] <= 2 && colour[1] <= 2 && colour[2] <= 2;
-      raster.streak(
-        tailX * dpr, tailY * dpr, px * dpr, py * dpr, width * dpr,
-        dark ? 0 : colour[0], dark ? 0 : colour[1], dark ? 0 : colour[2], Math.min(1, opacity),
+      segment(
+        tailX, tailY, px, py, moduleDropWidth(speed, height, backRowOn, stroke, k),
+        colours.prepare(colour[0], colour[1], colour[2]), moduleDropOpacity(speed, height, backRowOn),
       );
     }
   }
 
   // Copies the rows painted in this frame or the previous one into the layer and composites it.
-  function compositeDrops(ctx) {
+  function compositeLayer(ctx) {
     const top = Math.min(raster.top, previousTop);
     const bottom = Math.max(raster.bottom, previousBottom);
     previousTop = raster.top;
@@ -101,23 +200,33 @@ export function createWaterRenderer(core, engine) {
     if (bottom < top) return;
     layerCtx.putImageData(image, 0, 0, 0, top, layer.width, bottom - top + 1);
     if (raster.bottom < raster.top) return;
-    // Only the rows painted this frame hold drops; one transparent row either side keeps the
-    // scaled edges the same as drawing the whole layer.
+    // Only the rows painted this frame hold particles; one transparent row either side keeps
+    // the scaled edges the same as drawing the whole layer.
     const from = Math.max(0, raster.top - 1);
     const to = Math.min(layer.height, raster.bottom + 2);
     const scale = engine.geometry.height / layer.height;
     ctx.drawImage(layer, 0, from, layer.width, to - from, 0, from * scale, engine.geometry.width, (to - from) * scale);
   }
 
-  // Frames drawn without drops since drops were last drawn or the surface was resized. The
-  // background is laid over the previous frame partly transparent, so the last drops fade over
-  // a few such frames; once they are gone an idle fountain needs no drawing at all.
+  function noParticles() {
+    for (const pool of Object.values(engine.pools)) if (pool.activeCount > 0) return false;
+    return true;
+  }
+
+  // Frames drawn without particles since particles were last drawn, the surface was resized
+  // or the background brightness changed. The background is laid over the previous frame
+  // partly transparent, so the last particles fade over a few such frames; once they are
+  // gone an idle fountain needs no drawing at all.
   let idleFramesDrawn = 0;
 
   function draw() {
     const ctx = core.simCtx;
     if (!core.simCanvas || !ctx || !engine.geometry) return;
-    const idle = engine.pools.module.activeCount === 0 && raster.bottom < raster.top;
+    if (brightness.background !== drawnBackgroundBrightness) {
+      drawnBackgroundBrightness = brightness.background;
+      idleFramesDrawn = 0;
+    }
+    const idle = noParticles() && raster.bottom < raster.top;
     if (idle && idleFramesDrawn >= FRAMES_TO_FADE) return;
     idleFramesDrawn = idle ? idleFramesDrawn + 1 : 0;
     const { width, height } = engine.geometry;
@@ -128,11 +237,20 @@ export function createWaterRenderer(core, engine) {
       ctx.fillRect(0, 0, width, height);
     }
     core.setLineCap('round');
-    fillLightFrame(lightFrame, engine.controls, engine.lighting, engine.geometry);
+    fillLightFrame(lightFrame, engine.controls, engine.lighting, engine.geometry,
+      { lighting: engine.peacockLighting, nozzles: engine.peacock.nozzles });
+    colours.setBrightness(brightness.water);
     ensureLayer();
+    dpr = layer.width / width;
     raster.clear();
+    paintPeacock();
+    paintCurtain();
+    paintDoves();
+    paintBazookas();
+    paintHelix();
+    paintSpout();
     paintModuleDrops();
-    compositeDrops(ctx);
+    compositeLayer(ctx);
   }
 
   // Resizing the canvas wipes it: the next frame is drawn whatever it holds.
