@@ -391,3 +391,22 @@ describe('simulator messages', () => {
     assert.deepEqual(panelRequests, [[false, true], [false, false], [true, false]]);
   });
 });
+
+describe('peacock fixture codes in every path', () => {
+  test('536–541 set fixtures 1–6 in editing, preview and playback, even beside a group entry', () => {
+    const group = { module: 'Peacock Lights', hex: 'FFFFFF', command: '', row: 0, col: 0 };
+    const child = { module: 'Peacock Light 3', hex: '0000FF', command: '', row: 0, col: 0 };
+    const paths = [
+      ['editing', {}],
+      ['preview', { duringWavePreview: true }],
+      ['playback', { isPlayback: true }],
+    ];
+    for (const [name, flags] of paths) {
+      const { engine, send } = makeSimulator();
+      send('ctl_commands', { commands: ['536-FF0000', '541-00FF00'], lightingCommands: [group, child], ...flags });
+      const fixtures = ['pf0', 'pf1', 'pf2', 'pf5'].map((id) => engine.controls.get(id));
+      const others = name === 'playback' ? '#000000' : '#ffffff'; // the group is ignored during playback beside children
+      assert.deepEqual(fixtures, ['#ff0000', others, '#0000ff', '#00ff00'], name);
+    }
+  });
+});
