@@ -18,7 +18,7 @@ const RASTER_IMAGES = [
     'open', 'save', 'wave', 'audio', 'keys', 'editing', 'to_start', 'to_end', 'play', 'pause',
     'paint_palette', 'active_water', 'sequences', 'lyrics', 'edit_mode', 'marker_mode',
     'playback_view', 'water', 'waterwave', 'pin',
-    'eyedropper', 'size', 'palette', 'brightness',
+    'eyedropper', 'size', 'palette', 'mic', 'brightness',
   ].map((name) => [`toolbar/${name}.svg`, `${name}.png`, 20, 20]),
 ];
 // SVG images the page loads as they are.

@@ -4,6 +4,7 @@ import { provideService } from '../../page/core/services.js';
 import { renderToColumn } from '../../page/editor/render-to-column.js';
 import { noteChangedCells } from '../../page/document/column-state.js';
 import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
+import { createMarkerList } from '../../page/document/marker-list.js';
 
 const quiet = () => {};
 globalThis.postMessage ??= quiet;
@@ -18,4 +19,5 @@ provideService('download', { offer: quiet });
 provideService('undoDialog', { open: quiet });
 provideService('WaveAnimationAPI', { triggerWaveAnimation: () => true, stopWaveAnimation: quiet });
 provideService('ctlReview', { close: quiet });
+provideService('markers', createMarkerList());
 addCellChangeRefresher(noteChangedCells);

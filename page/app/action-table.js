@@ -21,6 +21,10 @@ import { applyLevelKey } from '../editor/water/level-menu.js';
 import { useService } from '../core/services.js';
 import { downloadCTLFile } from '../document/ctl-file.js';
 import { reviewCTLFile } from '../editor/ctl-review/ctl-review.js';
+import { AudioMod } from '../editor/playback/audio-module.js';
+import { createAt, toggleDetectedMarkers } from '../editor/markers/marker-band.js';
+import { showBeatDetectionDialog } from '../editor/markers/beat-detection-dialog.js';
+import { toggleLyricsPalette } from '../editor/lyrics/lyrics-helper.js';
 
 const errorText = (error) => error?.message ?? String(error);
 const whenStopped = () => !State.isPlaying;
@@ -52,7 +56,7 @@ export const ACTION_TABLE = [
   { name: 'preview', label: 'Preview',
     perform: () => preview().catch((error) => console.error(`❌ preview failed: ${errorText(error)}`)),
     keys: [{ keys: ['p'], mod: false }], keyLabel: 'P', help: '= Preview (2-second)' },
-  { name: 'dropMarker', label: 'Drop Marker', keys: [{ keys: ['m'], mod: false }],
+  { name: 'dropMarker', label: 'Drop Marker', perform: () => createAt(AudioMod.getTime()), keys: [{ keys: ['m'], mod: false }],
     keyLabel: 'M', help: '= drop a marker at the current time' },
   { name: 'collapseModuleGroups', label: 'Collapse Module Groups', perform: () => setModuleGroupsOpen(false),
     enabled: whenStopped, keys: [{ keys: ['ArrowUp'], shift: true }] },
@@ -64,9 +68,9 @@ export const ACTION_TABLE = [
     keyLabel: '← / →', help: '= nudge seek by 0.1s' },
   { name: 'applyGradient', label: 'Apply Gradient', keys: [{ keys: ['g'], mod: false }],
     keyLabel: 'G', help: '= Gradient fill' },
-  { name: 'toggleBeatMarkers', label: 'Toggle Beat Markers', keys: [{ keys: ['b'], mod: false, shift: true }],
+  { name: 'toggleBeatMarkers', label: 'Toggle Beat Markers', perform: toggleDetectedMarkers, keys: [{ keys: ['b'], mod: false, shift: true }],
     keyLabel: 'Shift + B', help: '= Toggle visibility of orange beat markers' },
-  { name: 'beatDetection', label: 'Beat Detection', keys: [{ keys: ['b'], mod: false }],
+  { name: 'beatDetection', label: 'Beat Detection', perform: showBeatDetectionDialog, keys: [{ keys: ['b'], mod: false }],
     keyLabel: 'B', help: '= Open beat detection dialog (choose method, sensitivity, frequency band)' },
   { name: 'sequenceSave', label: 'Save Sequence', keys: [{ keys: ['s'], mod: false }] },
   { name: 'togglePalette', label: 'Toggle Color Palette', perform: () => useService('palette').toggle(),
@@ -111,7 +115,7 @@ export const ACTION_TABLE = [
   { name: 'exportRange', label: 'Export Range' },
   { name: 'importRange', label: 'Import Range' },
   { name: 'loadSequences', label: 'Load Sequences' },
-  { name: 'toggleLyrics', label: 'Lyrics Helper' },
+  { name: 'toggleLyrics', label: 'Lyrics Helper', perform: toggleLyricsPalette },
   { name: 'record', label: 'Record' },
   { name: 'exportCTL', label: '📤 Export CTL', perform: () => downloadCTLFile() },
   { name: 'reviewCTL', label: '👁️ Review CTL', perform: () => reviewCTLFile() },

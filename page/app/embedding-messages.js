@@ -38,6 +38,7 @@ const HANDLERS = {
   MENU_LIGHT_HELPER: clickTrigger('lightHelperBtn'),
   MENU_SHORTCUTS: clickTrigger('shortcutsBtn'),
   MENU_PALETTE: clickTrigger('togglePalette'),
+  MENU_LYRICS_HELPER: () => runAction('toggleLyrics'),
   MENU_EXPORT_CTL: () => runAction('exportCTL'),
   MENU_REVIEW_CTL: () => runAction('reviewCTL'),
   update_view_state: onViewState,

@@ -45,6 +45,8 @@ import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
 import { installWaves } from './waves-start.js';
 import { installCtlExport } from './ctl-export-start.js';
+import { installMarkers } from './markers-start.js';
+import { installLyricsHelper } from './lyrics-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 
 // The timeline constants other scripts read by name.
@@ -98,7 +100,8 @@ function start() {
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
   //    grid and its view with the toolbar and keys, water cells and sweeps, the palette window
   //    and the extended palette, painting, the fountain file, the transport, waves, the CTL
-  //    export and review, and the question before leaving with unsaved changes.
+  //    export and review, markers and beat detection, the Lyrics Helper, and the question
+  //    before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
@@ -110,6 +113,8 @@ function start() {
   installTransport();
   installWaves();
   installCtlExport();
+  installMarkers();
+  installLyricsHelper();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({

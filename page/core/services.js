@@ -25,14 +25,14 @@ export const SERVICE_NAMES = Object.freeze({
   WaveAnimationAPI: 'the simulator\'s wave animation: triggerWaveAnimation(config), stopWaveAnimation()',
   palette: 'the palette window and the current colour: isShown(), toggle(), currentColour(), pickColour(colour, { name }), eyedropperPick(colour), isEyedropperOn(), setEyedropper(on)',
   extendedPalette: 'the extended palette: open({ x, y }), close(), isOpen(), isPinned()',
-  markers: 'the marker band: list(), replace(markers), nearestPrevNext(t, direction)',
+  markers: 'the marker band: list(), replace(markers), addMany(markers), removeFamilies(families), clear(), nearestPrevNext(t, direction), createAt(t), timeFromBand(band, pointerX)',
   clipboard: 'the cell clipboard: paste() at the selection',
-  lyricsHelper: 'the Lyrics Helper: hasSelectedLyrics(), placeSelectedLyrics() → the placed text',
+  lyricsHelper: 'the Lyrics Helper: toggleLyricsPalette(), hasSelectedLyrics(), getSelectedLyricsText(), placeSelectedLyrics() → the placed text',
   ctlReview: 'the CTL review dialog: close()',
 });
 
 // Services whose features come later; until installed, asking for them answers null.
-export const LATER_SERVICES = Object.freeze(['markers', 'clipboard', 'lyricsHelper']);
+export const LATER_SERVICES = Object.freeze(['clipboard']);
 
 const installed = new Map();
 

@@ -1,6 +1,7 @@
 // Long work cut into slices so the page stays responsive: a generator does the work step by
 // step, yielding its progress; the runner takes steps until a slice's time is used up, reports
-// the progress, lets the page run (timers, input, drawing) and goes on.
+// the progress, lets the page run (timers, input, drawing) and goes on. A run can be cancelled
+// between slices through an AbortSignal.
 
 export const SLICE_MS = 12;
 
@@ -20,16 +21,39 @@ function nextTask() {
 }
 
 /**
+ * Whether an error is the cancellation of a run.
+ * @param {unknown} error
+ * @returns {boolean}
+ */
+export const isAbort = (error) => /** @type {any} */ (error)?.name === 'AbortError';
+
+/**
+ * @param {AbortSignal} signal
+ * @returns {Error}
+ */
+function abortReason(signal) {
+  if (isAbort(signal.reason)) return signal.reason;
+  const error = new Error('The run was cancelled');
+  error.name = 'AbortError';
+  return error;
+}
+
+/**
  * Runs `steps` to its end in slices of about `sliceMs` and resolves with its return value.
  * `onProgress(progress)` hears the latest yielded value after each slice. A step that throws
- * rejects the run. `now` and `pause` can be replaced (tests, benchmarks).
+ * rejects the run. A run whose `signal` is aborted rejects with the signal's reason (an Error
+ * named "AbortError") before its next slice. `now` and `pause` can be replaced (tests, benchmarks).
  * @template T
  * @param {Iterator<number, T>} steps
- * @param {{ sliceMs?: number, now?: () => number, pause?: () => Promise<void>, onProgress?: (progress: number) => void }} [options]
+ * @param {{ sliceMs?: number, now?: () => number, pause?: () => Promise<void>, onProgress?: (progress: number) => void,
+ *   signal?: AbortSignal }} [options]
  * @returns {Promise<T>}
  */
-export async function runInSlices(steps, { sliceMs = SLICE_MS, now = () => performance.now(), pause = nextTask, onProgress } = {}) {
+export async function runInSlices(steps, {
+  sliceMs = SLICE_MS, now = () => performance.now(), pause = nextTask, onProgress, signal,
+} = {}) {
   for (;;) {
+    if (signal?.aborted) throw abortReason(signal);
     const sliceStart = now();
     let progress = 0;
     for (;;) {

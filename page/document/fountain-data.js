@@ -49,14 +49,9 @@ const SPEED_ROW = findRowByLabel('Speed');
 const DIRECTION_ROW = findRowByLabel('Direction');
 const DISTANCE_ROW = findRowByLabel('Distance');
 
-// The timeline markers live in the marker band; until it is installed, the markers of a loaded
-// file are kept here, in time order, and saved again with the show.
-let keptMarkers = [];
-const keptMarkerList = {
-  list: () => keptMarkers.map(({ time, type }) => ({ time, type })),
-  replace: (markers) => { keptMarkers = [...markers].sort((a, b) => a.time - b.time); },
-};
-const markerList = () => useService('markers') ?? keptMarkerList;
+// The timeline markers belong to the marker band (the `markers` service): it answers the list
+// that is saved and takes the list of a loaded file.
+const markerList = () => useService('markers');
 
 const report = (message) => useService('dialog').alert(message);
 

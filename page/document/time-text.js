@@ -11,6 +11,14 @@ import { COLS_PER_SEC } from './grid-constants.js';
  */
 export const tenthsOf = (t) => Math.round(t * COLS_PER_SEC * 1e9) / 1e9;
 
+/**
+ * The grid column a time falls in: floor(t × 10), with the rounding of tenthsOf, so 63.5 s is
+ * column 635 (63.5 / 0.1 would give 634.99…).
+ * @param {number} t
+ * @returns {number}
+ */
+export const columnOfTime = (t) => Math.floor(tenthsOf(t));
+
 const twoDigits = (n) => String(n).padStart(2, '0');
 
 /**

@@ -68,3 +68,33 @@ export function setNote(col, text) {
   useService('ticks').redraw();
   return true;
 }
+
+/**
+ * Sets many notes at once ([{ col, text }], as setNote each), with one round of effects and one
+ * redraw of the tick band. Columns outside the row are left out. Answers how many cells changed.
+ * @param {{ col: number, text: string }[]} entries
+ * @returns {number}
+ */
+export function setNotes(entries) {
+  const cells = State.gridEls[WATER_HEADER_ROW];
+  if (cells === undefined) return 0;
+  const changed = [];
+  for (const { col, text } of entries) {
+    const cell = cells[col];
+    if (cell === undefined) continue;
+    const note = String(text ?? '').trim() === '' ? null : noteText(text);
+    if (note === noteAt(col)) continue;
+    if (note === null) {
+      delete cell.text;
+      delete cell.title;
+    } else {
+      cell.text = NOTE_MARK;
+      cell.title = note;
+    }
+    changed.push(cell);
+  }
+  if (changed.length === 0) return 0;
+  markCellsChanged(changed, changed[0].col);
+  useService('ticks').redraw();
+  return changed.length;
+}

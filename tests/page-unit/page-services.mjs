@@ -1,6 +1,7 @@
 // Stand-ins for the page's services in headless tests: every user message, column render and
 // display refresh is recorded instead of shown, so a test can assert what the user would see.
 import { provideService } from '../../page/core/services.js';
+import { createMarkerList } from '../../page/document/marker-list.js';
 
 export const seen = {
   alerts: [],
@@ -53,6 +54,8 @@ export function installPageServices() {
   });
   provideService('ctlReview', { close: () => {} });
   provideService('embedder', { isPresent: () => false, saveFile: async () => ({ success: false, error: 'not framed' }) });
+  // The marker band without its drawing: the marker list itself.
+  provideService('markers', createMarkerList());
 }
 
 installPageServices();

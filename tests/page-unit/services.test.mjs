@@ -4,17 +4,16 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { LATER_SERVICES, SERVICE_NAMES, provideService, useService, hasService } from '../../page/core/services.js';
 
-test('the services of features not built yet answer null until installed; they are exactly these', () => {
-  assert.deepEqual([...LATER_SERVICES].sort(), ['clipboard', 'lyricsHelper', 'markers']);
-  for (const name of LATER_SERVICES) {
-    assert.ok(Object.hasOwn(SERVICE_NAMES, name), name);
-    if (!hasService(name)) assert.equal(useService(name), null, name);
+test('every feature is built: no service may be missing any more', () => {
+  assert.deepEqual([...LATER_SERVICES], []);
+  for (const name of Object.keys(SERVICE_NAMES)) {
+    if (!hasService(name)) assert.throws(() => useService(name), new RegExp(`Service "${name}" is not installed`));
   }
-  const markers = { list: () => [] };
-  const remove = provideService('markers', markers);
-  assert.equal(useService('markers'), markers);
+  const clipboard = { paste: () => {} };
+  const remove = provideService('clipboard', clipboard);
+  assert.equal(useService('clipboard'), clipboard);
   remove();
-  assert.equal(useService('markers'), null);
+  assert.throws(() => useService('clipboard'), /Service "clipboard" is not installed/);
 });
 
 test('asking for any other missing service, or an unknown name, throws with the name', () => {

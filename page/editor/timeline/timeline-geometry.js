@@ -8,7 +8,7 @@
 import {
   COLS_PER_SEC, COL_W, NAME_W, TIME_W, PX_PER_SEC, PLAY_START_COL, PLAYHEAD_LOCK_TIME_SEC,
 } from '../../document/grid-constants.js';
-import { tenthsOf } from '../../document/time-text.js';
+import { columnOfTime } from '../../document/time-text.js';
 
 export { fmt, tickLabel } from '../../document/time-text.js';
 
@@ -42,7 +42,7 @@ export function xToTime(x) {
 }
 
 export function timeToColumn(t) {
-  return Math.floor(tenthsOf(t));
+  return columnOfTime(t);
 }
 
 export function columnToTime(col) {
