@@ -134,11 +134,13 @@ function placeholder() {
   return hint;
 }
 
-// "Edit text": the text box comes back with the text; the words follow when it is left.
+// "Edit text": the text box comes back with the text; the words follow when it is left (or
+// "Show words" is pressed, which leaves it).
 function startCorrecting() {
   correcting = true;
   parts.words.hidden = true;
   parts.input.hidden = false;
+  parts.done.hidden = false;
   parts.input.focus();
 }
 
@@ -173,6 +175,11 @@ function build() {
   const input = document.createElement('textarea');
   input.id = 'lyricsInput';
   input.placeholder = 'Paste or type lyrics here...';
+  const done = document.createElement('button');
+  done.type = 'button';
+  done.className = 'lyrics-done';
+  done.textContent = '✓ Show words';
+  done.hidden = true;
   const wordsView = document.createElement('div');
   wordsView.className = 'lyrics-words';
   wordsView.hidden = true;
@@ -185,10 +192,10 @@ function build() {
   wordList.id = 'clickableText';
   wordList.append(placeholder());
   wordsView.append(edit, wordList);
-  body.append(label, input, wordsView);
+  body.append(label, input, done, wordsView);
   palette.append(header, body);
   document.body.append(palette);
-  return { palette, header, close, input, words: wordsView, wordList, edit };
+  return { palette, header, close, input, words: wordsView, wordList, edit, done };
 }
 
 function wireDragging() {
@@ -212,15 +219,17 @@ function wireDragging() {
 }
 
 function wire() {
-  const { input, wordList, close, edit } = parts;
+  const { input, wordList, close, edit, done } = parts;
   input.addEventListener('input', () => {
     if (!correcting) buildWordView();
   });
   input.addEventListener('blur', () => {
     const wasCorrecting = correcting;
     correcting = false;
+    done.hidden = true;
     if (wasCorrecting || input.value.trim() !== '') buildWordView();
   });
+  done.addEventListener('click', () => input.blur());
   wordList.addEventListener('click', (event) => {
     const button = event.target instanceof Element ? event.target.closest('.lyric-word') : null;
     if (button === null) return;
