@@ -1,7 +1,7 @@
-// Software rasteriser for the module drops: antialiased, round-capped streaks painted into an
-// RGBA buffer (non-premultiplied, like ImageData, on a little-endian machine), each composited over what is already there.
-// Painting thousands of tiny streaks this way is many times faster than stroking them through
-// a 2-D context, which matters because module drops are the most numerous particles.
+// Software rasteriser for the water particles: antialiased, round-capped streaks painted into
+// an RGBA buffer (non-premultiplied, like ImageData, on a little-endian machine), each
+// composited over what is already there. Painting thousands of tiny streaks this way is many
+// times faster than stroking them through a 2-D context.
 
 export class DropRaster {
   constructor() {
@@ -63,6 +63,8 @@ export class DropRaster {
     const lengthSq = dx * dx + dy * dy;
     const inverseLengthSq = lengthSq > 0 ? 1 / lengthSq : 0;
     const reachSq = reach * reach;
+    const inner = reach - 1;
+    const innerSq = inner > 0 ? inner * inner : -1;
     const opaqueColour = (b << 16) | (g << 8) | r;
     // On each row only pixels within reach of the segment's line can be touched; for a slanted
     // streak that is a short run of its box, found from |cx·dy − cy·dx| < reach·length.
@@ -90,8 +92,8 @@ export class DropRaster {
         const ey = cy - t * dy;
         const distanceSq = ex * ex + ey * ey;
         if (distanceSq >= reachSq) continue;
-        const coverage = reach - Math.sqrt(distanceSq);
-        const sourceAlpha = coverage < 1 ? alpha * coverage : alpha;
+        // Pixels a whole pixel or more inside the edge are fully covered.
+        const sourceAlpha = distanceSq <= innerSq ? alpha : alpha * Math.min(1, reach - Math.sqrt(distanceSq));
         const below = pixels[index];
         const belowAlpha = below >>> 24;
         if (belowAlpha === 0) {

@@ -179,15 +179,10 @@ export function moduleLight(frame, moduleIndex, x, out) {
  * @param {Uint8Array} out red, green, blue
  */
 export function moduleLightAt(frame, x, out) {
-  let nearest = 0;
-  let best = Infinity;
-  for (let g = 0; g < MODULE_COUNT; g++) {
-    const distance = Math.abs(x - frame.centers[g]);
-    if (distance < best) {
-      best = distance;
-      nearest = g;
-    }
-  }
+  // The centres are evenly spaced: the nearest is found by arithmetic, a tie rounding down.
+  const first = frame.centers[0];
+  const spacing = frame.centers[1] - first;
+  const nearest = x <= first || !(spacing > 0) ? 0 : Math.min(MODULE_COUNT - 1, Math.ceil((x - first) / spacing - 0.5));
   moduleLight(frame, nearest, x, out);
 }
 

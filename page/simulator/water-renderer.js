@@ -178,7 +178,7 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
       const py = y[i];
       moduleDropColour(lightFrame, px, py, colour);
       tintWater(colour);
-      const speed = Math.hypot(vx[i], vy[i]);
+      const speed = Math.sqrt(vx[i] * vx[i] + vy[i] * vy[i]);
       const height = baseY[i] - py;
       // The streak trails behind the drop along its motion: 1 px at rest, 8 px when fast.
       const length = streakLength(speed);
