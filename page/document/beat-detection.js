@@ -252,22 +252,83 @@ export function vocalBandRange(samples, highReach, lowReach, from, to, scratch, 
   movingMeanRange(scratch, start, n, lowReach, from, to, out, 0);
 }
 
+// Windows per generator step of the work after the filters (smoothing, median).
+export const STEP_WINDOWS = 1 << 16;
+
 /**
- * Each value becomes the mean of itself and up to `reach` neighbours on each side.
+ * Each value becomes the mean of itself and up to `reach` neighbours on each side. A generator
+ * yielding between blocks of windows; returns the smoothed values.
+ * @param {Float64Array} values
+ * @param {number} [reach]
+ * @returns {Generator<number, Float64Array>}
+ */
+export function* smoothedSteps(values, reach = VOCAL_SMOOTH_REACH) {
+  const out = new Float64Array(values.length);
+  for (let first = 0; first < values.length; first += STEP_WINDOWS) {
+    const last = Math.min(values.length, first + STEP_WINDOWS);
+    for (let i = first; i < last; i += 1) {
+      const from = Math.max(0, i - reach);
+      const to = Math.min(values.length - 1, i + reach);
+      let total = 0;
+      for (let j = from; j <= to; j += 1) total += values[j];
+      out[i] = total / (to - from + 1);
+    }
+    yield 1;
+  }
+  return out;
+}
+
+/**
  * @param {Float64Array} values
  * @param {number} [reach]
  * @returns {Float64Array}
  */
-export function smoothed(values, reach = VOCAL_SMOOTH_REACH) {
-  const out = new Float64Array(values.length);
-  for (let i = 0; i < values.length; i += 1) {
-    const from = Math.max(0, i - reach);
-    const to = Math.min(values.length - 1, i + reach);
-    let total = 0;
-    for (let j = from; j <= to; j += 1) total += values[j];
-    out[i] = total / (to - from + 1);
+export const smoothed = (values, reach = VOCAL_SMOOTH_REACH) => runToEnd(smoothedSteps(values, reach));
+
+/**
+ * The element at index floor(length / 2) of the sorted values (0 when there are none), found
+ * by selection on a copy (no whole sort), yielding as it goes.
+ * @param {Float64Array} values
+ * @returns {Generator<number, number>}
+ */
+export function* medianSteps(values) {
+  const n = values.length;
+  if (n === 0) return 0;
+  const a = Float64Array.from(values);
+  const k = Math.floor(n / 2);
+  let low = 0;
+  let high = n - 1;
+  let work = 0;
+  while (high > low) {
+    // Hoare partition around the median of three.
+    const middle = (low + high) >>> 1;
+    const x = a[low];
+    const y = a[middle];
+    const z = a[high];
+    const pivot = x < y ? (y < z ? y : x < z ? z : x) : (x < z ? x : y < z ? z : y);
+    let i = low;
+    let j = high;
+    while (i <= j) {
+      while (a[i] < pivot) i += 1;
+      while (a[j] > pivot) j -= 1;
+      if (i <= j) {
+        const swap = a[i];
+        a[i] = a[j];
+        a[j] = swap;
+        i += 1;
+        j -= 1;
+      }
+    }
+    work += high - low;
+    if (k <= j) high = j;
+    else if (k >= i) low = i;
+    else break;
+    if (work >= STEP_WINDOWS * 4) {
+      work = 0;
+      yield 1;
+    }
   }
-  return out;
+  return a[k];
 }
 
 /**
@@ -275,11 +336,7 @@ export function smoothed(values, reach = VOCAL_SMOOTH_REACH) {
  * @param {Float64Array} values
  * @returns {number}
  */
-export function medianOf(values) {
-  if (values.length === 0) return 0;
-  const sorted = Float64Array.from(values).sort();
-  return sorted[Math.floor(sorted.length / 2)];
-}
+export const medianOf = (values) => runToEnd(medianSteps(values));
 
 /**
  * Adds the squares of values[0 … length) (global indices from `first` on) to the sums of their
@@ -340,26 +397,32 @@ export function* vocalWindows(samples, sampleRate) {
     }
     yield to / end;
   }
-  const [mid, high] = bands.map(({ blocks, starts }) => {
-    const rms = new Float64Array(count);
-    for (let k = 0; k < count; k += 1) {
-      rms[k] = Math.sqrt((blocks[k] + blocks[k + 1] + blocks[k + 2] + blocks[k + 3] + starts[k + 4]) / width);
-    }
-    return rms;
-  });
+  const [mid, high] = bands.map(() => new Float64Array(count));
+  for (let first = 0; first < count; first += STEP_WINDOWS) {
+    const last = Math.min(count, first + STEP_WINDOWS);
+    bands.forEach(({ blocks, starts }, band) => {
+      const rms = band === 0 ? mid : high;
+      for (let k = first; k < last; k += 1) {
+        rms[k] = Math.sqrt((blocks[k] + blocks[k + 1] + blocks[k + 2] + blocks[k + 3] + starts[k + 4]) / width);
+      }
+    });
+    yield 1;
+  }
   return { mid, high, hopSec: hop / sampleRate };
 }
 
 /**
- * Vocal onsets from the two bands' window series (already smoothed).
+ * Vocal onsets from the two bands' window series (already smoothed) and their medians.
  * @param {Float64Array} m smoothed mid band
  * @param {Float64Array} h smoothed high band
  * @param {number} hopSec time between window starts
+ * @param {number} [midMedian]
+ * @param {number} [highMedian]
  * @returns {number[]}
  */
-export function pickVocalOnsets(m, h, hopSec) {
-  const midThreshold = VOCAL_MID_THRESHOLD * medianOf(m);
-  const highThreshold = VOCAL_HIGH_THRESHOLD * medianOf(h);
+export function pickVocalOnsets(m, h, hopSec, midMedian = medianOf(m), highMedian = medianOf(h)) {
+  const midThreshold = VOCAL_MID_THRESHOLD * midMedian;
+  const highThreshold = VOCAL_HIGH_THRESHOLD * highMedian;
   const quiet = VOCAL_QUIET_SHARE * midThreshold;
   const times = [];
   let previous = -10;
@@ -391,7 +454,11 @@ export function pickVocalOnsets(m, h, hopSec) {
  */
 export function* vocalOnsetSteps(samples, sampleRate) {
   const { mid, high, hopSec } = yield* vocalWindows(samples, sampleRate);
-  return pickVocalOnsets(smoothed(mid), smoothed(high), hopSec);
+  const m = yield* smoothedSteps(mid);
+  const h = yield* smoothedSteps(high);
+  const midMedian = yield* medianSteps(m);
+  const highMedian = yield* medianSteps(h);
+  return pickVocalOnsets(m, h, hopSec, midMedian, highMedian);
 }
 
 /**

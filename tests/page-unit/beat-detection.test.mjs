@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   energyBeatSteps, vocalOnsetSteps, energyWindows, vocalWindows, estimateBpm, runToEnd, bandFilterReach,
-  energyThresholdShare, minBeatSpacing, pickEnergyPeaks, windowCount, VOCAL_BANDS,
+  energyThresholdShare, minBeatSpacing, pickEnergyPeaks, windowCount, medianOf, VOCAL_BANDS,
 } from '../../page/document/beat-detection.js';
 import { runInSlices, isAbort } from '../../page/document/chunked-work.js';
 
@@ -145,6 +145,17 @@ test('running sums give the same window figures as moving averages summed for ev
     assertClose(mid, directMid, `vocal mid at ${rate} Hz`);
     assertClose(high, directHigh, `vocal high at ${rate} Hz`);
   }
+});
+
+test('the median is the middle element of the sorted values, found without sorting them', () => {
+  const sortedMiddle = (values) => Float64Array.from(values).sort()[Math.floor(values.length / 2)];
+  assert.equal(medianOf(new Float64Array(0)), 0);
+  for (const length of [1, 2, 3, 4, 5, 10, 33, 1000, 100001]) {
+    const values = Float64Array.from(noise(length, length), (v) => Math.round(v * (length > 100 ? 1000 : 7)) + 0);
+    assert.equal(medianOf(values), sortedMiddle(values), `length ${length}`);
+  }
+  assert.equal(medianOf(new Float64Array(500).fill(0.25)), 0.25);
+  assert.equal(medianOf(Float64Array.from({ length: 999 }, (_, i) => 999 - i)), 500);
 });
 
 // ---- the vocal method ------------------------------------------------------------------------
