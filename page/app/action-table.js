@@ -18,6 +18,11 @@ import { toggleLoop } from '../editor/playback/loop-regions-view.js';
 import { toggleLightHelper } from '../editor/playback/light-helper.js';
 import { openWaveBuilder } from '../editor/waves/wave-builder-dialog.js';
 import { applyLevelKey } from '../editor/water/level-menu.js';
+import { copyCells, cutCells, pasteCells } from '../editor/editing/clipboard-actions.js';
+import { clearCellUnderPointer, clearSelectionAndReset } from '../editor/editing/grid-context.js';
+import {
+  startRangeCopyMode, startRangeExportMode, startRangeImportMode, startRangePasteMode,
+} from '../editor/editing/range-modes.js';
 import { useService } from '../core/services.js';
 import { downloadCTLFile } from '../document/ctl-file.js';
 import { reviewCTLFile } from '../editor/ctl-review/ctl-review.js';
@@ -43,11 +48,13 @@ export const ACTION_TABLE = [
     keyLabel: 'Ctrl/Cmd + R', help: '= Refresh animation from current position' },
   { name: 'undoHistory', label: 'Undo', perform: openUndoDialog, keys: [{ keys: ['z'], mod: true }],
     keyLabel: 'Ctrl/Cmd + Z', help: '= Open Undo History (click item to undo)' },
-  { name: 'copy', label: 'Copy', keys: [{ keys: ['c'], mod: true }] },
-  { name: 'cut', label: 'Cut', keys: [{ keys: ['x'], mod: true }] },
-  { name: 'paste', label: 'Paste', keys: [{ keys: ['v'], mod: true }] },
-  { name: 'clearCellUnderPointer', label: 'Clear Cell', keys: [{ keys: ['Delete', 'Backspace'] }] },
-  { name: 'clearSelectionAndReset', label: 'Clear Selection and Reset', keys: [{ codes: ['NumpadSubtract'] }] },
+  { name: 'copy', label: 'Copy', perform: copyCells, keys: [{ keys: ['c'], mod: true }] },
+  { name: 'cut', label: 'Cut', perform: cutCells, keys: [{ keys: ['x'], mod: true }] },
+  { name: 'paste', label: 'Paste', perform: pasteCells, keys: [{ keys: ['v'], mod: true }] },
+  { name: 'clearCellUnderPointer', label: 'Clear Cell', perform: (_arg, event) => clearCellUnderPointer(event),
+    keys: [{ keys: ['Delete', 'Backspace'] }] },
+  { name: 'clearSelectionAndReset', label: 'Clear Selection and Reset', perform: clearSelectionAndReset,
+    keys: [{ codes: ['NumpadSubtract'] }] },
   { name: 'setLevel', label: 'Set Water Level', perform: (level) => applyLevelKey(level),
     keys: DIGIT_LEVELS.map((level) => ({ codes: [`Digit${level}`, `Numpad${level}`], arg: level })),
     keyLabel: '0–5', help: '= set level (selection or active cell), top-row & numpad' },
@@ -110,10 +117,11 @@ export const ACTION_TABLE = [
   { name: 'toggleLightHelper', label: '💡 Light Helper', perform: toggleLightHelper },
   { name: 'showShortcuts', label: 'Shortcuts', perform: showShortcutsDialog },
   { name: 'customWave', label: 'Custom Wave' },
-  { name: 'copyRange', label: 'Copy Range' },
-  { name: 'pasteRange', label: 'Paste Range' },
-  { name: 'exportRange', label: 'Export Range' },
-  { name: 'importRange', label: 'Import Range' },
+  { name: 'copyRange', label: 'Copy Range', perform: startRangeCopyMode },
+  { name: 'pasteRange', label: 'Paste Range', perform: startRangePasteMode },
+  { name: 'exportRange', label: 'Export Range', perform: startRangeExportMode },
+  { name: 'importRange', label: 'Import Range',
+    perform: () => startRangeImportMode().catch((error) => console.error(`❌ range import failed: ${errorText(error)}`)) },
   { name: 'loadSequences', label: 'Load Sequences' },
   { name: 'toggleLyrics', label: 'Lyrics Helper', perform: toggleLyricsPalette },
   { name: 'record', label: 'Record' },

@@ -44,6 +44,7 @@ import { installFountainFile, openShowOfSong } from './fountain-file-start.js';
 import { installTransport, transportControls } from './transport-start.js';
 import { installLeaveGuard } from './leave-guard.js';
 import { installWaves } from './waves-start.js';
+import { installGridEditing } from './grid-editing-start.js';
 import { installCtlExport } from './ctl-export-start.js';
 import { installMarkers } from './markers-start.js';
 import { installLyricsHelper } from './lyrics-start.js';
@@ -112,6 +113,7 @@ function start() {
   installFountainFile();
   installTransport();
   installWaves();
+  installGridEditing();
   installCtlExport();
   installMarkers();
   installLyricsHelper();

@@ -32,7 +32,7 @@ export const SERVICE_NAMES = Object.freeze({
 });
 
 // Services whose features come later; until installed, asking for them answers null.
-export const LATER_SERVICES = Object.freeze(['clipboard']);
+export const LATER_SERVICES = Object.freeze([]);
 
 const installed = new Map();
 

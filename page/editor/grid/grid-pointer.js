@@ -2,30 +2,39 @@
 // waves, water levels, sweeps, notes, grid editing) registers a handler here, and this module
 // alone listens to the grid's elements and passes the handlers the cell's grid position.
 //
-// A click runs four stages in order: PAINT (palette painting, before any editing), PICK (taking
+// A click runs five stages in order: PAINT (palette painting, before any editing), PICK (taking
 // a cell's colour: the eyedropper), EDIT (the editing of the clicked cell: wave steps, level
-// menus, notes …) and AFTER (painting with the current colour, which follows every click). A
-// handler answers true when it used the click: the handlers after it are skipped up to the
-// AFTER stage, which always runs; CLICK_SWALLOWED skips everything after it, AFTER included.
+// menus, notes …), AFTER (painting with the current colour, which follows every click) and
+// LAND (landing on the cell's column: the column render and the seek). A handler answers true
+// when it used the click: the handlers after it are skipped up to the AFTER stage, which always
+// runs; LAND runs too unless the PICK stage used the click (a colour pick does nothing else);
+// CLICK_SWALLOWED skips everything after it.
 // Presses and context clicks go to their own handlers, the first that answers true using the
-// event; a press handler may answer a drag { move(position), release(position) } that follows
-// the pointer until the button is released.
+// event; a press handler may answer a drag { move(position, event), release(position, event) }
+// that follows the pointer until the button is released (position null off the cells).
+// Hover handlers hear the row and column under the pointer (column null on a name cell) each
+// time it changes, and null when the pointer leaves the rows.
+// While playback runs the cells ignore the pointer entirely.
 import { State } from '../../document/state.js';
 import { cellPosition } from './grid-view.js';
 
-export const CLICK_STAGE = Object.freeze({ PAINT: 'paint', PICK: 'pick', EDIT: 'edit', AFTER: 'after' });
-const STAGE_ORDER = [CLICK_STAGE.PAINT, CLICK_STAGE.PICK, CLICK_STAGE.EDIT, CLICK_STAGE.AFTER];
+export const CLICK_STAGE = Object.freeze({ PAINT: 'paint', PICK: 'pick', EDIT: 'edit', AFTER: 'after', LAND: 'land' });
+const STAGE_ORDER = [CLICK_STAGE.PAINT, CLICK_STAGE.PICK, CLICK_STAGE.EDIT, CLICK_STAGE.AFTER, CLICK_STAGE.LAND];
 export const CLICK_SWALLOWED = 'swallowed';
 
 /**
  * What a handler receives: the cell's grid position, its record and the pointer event.
  * @typedef {{ row: number, col: number, cell: import('../../document/cell-record.js').Cell, event: MouseEvent }} CellPointer
- * @typedef {{ move?: (position: { row: number, col: number } | null) => void, release?: (position: { row: number, col: number } | null) => void }} CellDrag
+ * @typedef {{ row: number, col: number }} CellPosition
+ * @typedef {{ move?: (position: CellPosition | null, event: PointerEvent) => void,
+ *   release?: (position: CellPosition | null, event: PointerEvent) => void }} CellDrag
+ * @typedef {{ row: number, col: number | null }} HoverPosition
  */
 
 const clickHandlers = new Map(STAGE_ORDER.map((stage) => [stage, []]));
 const pressHandlers = [];
 const contextHandlers = [];
+const hoverHandlers = [];
 // Reasons the grid takes no pointer input at the moment (a modal dialog is open …).
 const blockers = new Set();
 
@@ -69,6 +78,16 @@ export function addCellContextHandler(handler) {
 }
 
 /**
+ * Registers `handler(position, event)` for the pointer moving over the rows: called when the row
+ * or column under it changes (column null on a name cell), and with null when it leaves them.
+ * @param {(position: HoverPosition | null, event: PointerEvent) => void} handler
+ * @returns {() => void}
+ */
+export function addGridHoverHandler(handler) {
+  return addTo(hoverHandlers, handler);
+}
+
+/**
  * Stops (true) or resumes (false) pointer input on the grid for one reason; input resumes when
  * no reason is left.
  * @param {string} reason
@@ -80,6 +99,7 @@ export function setGridPointerBlocked(reason, blocked) {
 }
 
 export const isGridPointerBlocked = () => blockers.size > 0;
+const ignoresPointer = () => State.isPlaying || blockers.size > 0;
 
 function pointerOf(event) {
   const position = cellPosition(event.target);
@@ -109,28 +129,52 @@ function runUntilUsed(handlers, pointer) {
  * @param {CellPointer} pointer
  */
 export function dispatchCellClick(pointer) {
-  for (const stage of STAGE_ORDER.slice(0, -1)) {
+  let usedBy = null;
+  for (const stage of [CLICK_STAGE.PAINT, CLICK_STAGE.PICK, CLICK_STAGE.EDIT]) {
     const answer = runUntilUsed(clickHandlers.get(stage), pointer);
     if (answer === CLICK_SWALLOWED) return;
-    if (answer) break;
+    if (answer) {
+      usedBy = stage;
+      break;
+    }
   }
-  runUntilUsed(clickHandlers.get(CLICK_STAGE.AFTER), pointer);
+  if (runUntilUsed(clickHandlers.get(CLICK_STAGE.AFTER), pointer) === CLICK_SWALLOWED) return;
+  if (usedBy !== CLICK_STAGE.PICK) runUntilUsed(clickHandlers.get(CLICK_STAGE.LAND), pointer);
 }
 
+/**
+ * Runs the context handlers for a pointer, as a right click on its cell does (the Delete key
+ * acts as one).
+ * @param {CellPointer} pointer
+ */
+export function dispatchCellContext(pointer) {
+  if (!ignoresPointer()) runUntilUsed(contextHandlers, pointer);
+}
+
+/**
+ * The grid position of the cell at a point of the window, or null.
+ * @param {number} x
+ * @param {number} y
+ * @returns {CellPosition | null}
+ */
+export const cellPositionAt = (x, y) => cellPosition(document.elementFromPoint(x, y));
+
 function followDrag(drag) {
-  const positionAt = (event) => cellPosition(document.elementFromPoint(event.clientX, event.clientY));
-  const onMove = (event) => drag.move?.(positionAt(event));
+  const positionAt = (event) => cellPositionAt(event.clientX, event.clientY);
+  const onMove = (event) => drag.move?.(positionAt(event), event);
   const onUp = (event) => {
     window.removeEventListener('pointermove', onMove);
     window.removeEventListener('pointerup', onUp);
-    drag.release?.(positionAt(event));
+    window.removeEventListener('pointercancel', onUp);
+    drag.release?.(event.type === 'pointercancel' ? null : positionAt(event), event);
   };
   window.addEventListener('pointermove', onMove);
   window.addEventListener('pointerup', onUp);
+  window.addEventListener('pointercancel', onUp);
 }
 
 function onPress(event) {
-  if (event.button !== 0 || isGridPointerBlocked()) return;
+  if (event.button !== 0 || ignoresPointer()) return;
   const pointer = pointerOf(event);
   if (pointer === null) return;
   const answer = runUntilUsed(pressHandlers, pointer);
@@ -138,7 +182,7 @@ function onPress(event) {
 }
 
 function onClick(event) {
-  if (isGridPointerBlocked()) return;
+  if (ignoresPointer()) return;
   const pointer = pointerOf(event);
   if (pointer !== null) dispatchCellClick(pointer);
 }
@@ -147,8 +191,41 @@ function onContextMenu(event) {
   const pointer = pointerOf(event);
   if (pointer === null) return;
   event.preventDefault();
-  if (!isGridPointerBlocked()) runUntilUsed(contextHandlers, pointer);
+  dispatchCellContext(pointer);
 }
+
+// ---- hover -------------------------------------------------------------------------------------
+
+let hovered = null;
+
+function hoverPositionOf(target) {
+  const position = cellPosition(target);
+  if (position !== null) return position;
+  const entry = target?.closest?.('.name-cell')?.closest('.name-row');
+  return entry ? { row: Number(entry.dataset.row), col: null } : null;
+}
+
+function tellHover(position, event) {
+  if (position?.row === hovered?.row && position?.col === hovered?.col) return;
+  hovered = position;
+  for (const handler of [...hoverHandlers]) {
+    try {
+      handler(position, event);
+    } catch (error) {
+      console.error(`❌ grid hover handler failed: ${error?.message ?? error}`);
+    }
+  }
+}
+
+function onHover(event) {
+  tellHover(State.isPlaying ? null : hoverPositionOf(event.target), event);
+}
+
+/**
+ * The cell position under the pointer at the moment, or null.
+ * @returns {HoverPosition | null}
+ */
+export const hoveredPosition = () => hovered;
 
 /**
  * Listens to pointer input on the element holding the grid's rows; once.
@@ -158,4 +235,6 @@ export function attachGridPointer(rowsElement) {
   rowsElement.addEventListener('pointerdown', onPress);
   rowsElement.addEventListener('click', onClick);
   rowsElement.addEventListener('contextmenu', onContextMenu);
+  rowsElement.addEventListener('pointermove', onHover, { passive: true });
+  rowsElement.addEventListener('pointerleave', (event) => tellHover(null, event));
 }

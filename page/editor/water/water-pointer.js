@@ -7,7 +7,7 @@ import { State } from '../../document/state.js';
 import { getRowLabel } from '../../document/grid-rows.js';
 import { Water, clearWaterCell } from '../../document/water-levels.js';
 import { isCellBlocked } from '../../document/spout-helix-exclusion.js';
-import { isChildCell, isParentCell, clearChildCell, clearAtCol } from '../../document/sweep-controls.js';
+import { isChildCell, isParentCell, clearChildCell, clearAtCol, SPEED_ROW } from '../../document/sweep-controls.js';
 import { setNote, WATER_HEADER_ROW } from '../../document/water-notes.js';
 import { useService } from '../../core/services.js';
 import { addCellClickHandler, addCellContextHandler, CLICK_STAGE } from '../grid/grid-pointer.js';
@@ -38,7 +38,11 @@ function onHeaderClick(col) {
 export function onWaterCellClick({ row, col, cell, event }) {
   if (!isIdle()) return false;
   if (row === WATER_HEADER_ROW) return onHeaderClick(col);
-  if (isChildCell(cell)) return openSweepMenu(cell, anchorOfEvent(event));
+  if (isChildCell(cell)) {
+    // Shift+click selects on the "Speed" row and does nothing on "Direction" and "Distance".
+    if (event.shiftKey && cell.row !== SPEED_ROW) return true;
+    return openSweepMenu(cell, anchorOfEvent(event));
+  }
   if (!Water.allow(cell)) return false;
   if (isCellBlocked(cell)) return true;
   if (cell.water !== undefined) return false;

@@ -9,7 +9,7 @@ import { CELL_MARK, hasMark } from '../../document/cell-record.js';
 import {
   isImportedStep, isSelectableWaveCell, isWaveRangeCell, selectableColumnsBetween, waveRangeCells,
 } from '../../document/wave-range.js';
-import { removeImportedStepAt, removeWaveCellAt, removeWaveRangeAt } from '../../document/wave-edits.js';
+import { clearImportedStepWithUndo, clearWaveRangeWithUndo, removeWaveCellAt } from '../../document/wave-edits.js';
 import {
   CLICK_STAGE, addCellClickHandler, addCellContextHandler, addCellPressHandler,
 } from '../grid/grid-pointer.js';
@@ -63,13 +63,14 @@ function onClick({ row, col, cell, event }) {
 }
 
 // A right click on a range cell removes the range; on an imported step it removes the step.
-// With a grid selection active the selection is cleared instead, by the grid's own handler.
+// Both can be undone. With a grid selection active the selection is cleared instead, by the
+// grid's own handler.
 function onContext({ row, col, cell, event }) {
   if (row !== WAVE_ROW || State.isPlaying || State.sequenceReadyToPaste || State.selection.active) return false;
   if (col === 0 && !isMod(event)) return false;
-  if (isImportedStep(cell)) return removeImportedStepAt(col);
+  if (isImportedStep(cell)) return clearImportedStepWithUndo(col);
   if (!isWaveRangeCell(cell)) return false;
-  removeWaveRangeAt(col);
+  clearWaveRangeWithUndo(col);
   clearWaveSelection();
   return true;
 }

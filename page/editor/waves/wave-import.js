@@ -5,14 +5,13 @@
 import { parseWaveSequenceCsv, stepBadgeText } from '../../document/wave-sequence-csv.js';
 import { placeImportedStepAt } from '../../document/wave-edits.js';
 import { shellClient } from '../../core/shell.js';
+import { chooseTextFile } from '../../ui/file-chooser.js';
 
 export const CSV_FILTERS = Object.freeze([{ name: 'CSV Files', extensions: ['csv'] }]);
+const CSV_ACCEPT = '.csv,text/csv';
 export const IMPORT_ERROR_PREFIX = 'Error importing sequence: ';
 export const IMPORTED_MESSAGE = 'Wave sequence imported! Click on wave cells to apply steps.';
 export const BADGE_ID = 'waveStepBadge';
-// The browser's chooser tells of a cancel only in newer versions: when the window has its focus
-// back and no file arrived this long after, the choice counts as cancelled.
-const CHOOSER_CANCEL_MS = 1000;
 
 /** @type {import('../../document/wave-sequence-csv.js').WaveSequence | null} */
 let sequence = null;
@@ -58,45 +57,10 @@ export function placeNextStep(col) {
   return true;
 }
 
-// The page's file chooser for one CSV file: its text, or null when the choice was cancelled.
-function chooseWithFileInput() {
-  return new Promise((resolve, reject) => {
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.accept = '.csv,text/csv';
-    input.hidden = true;
-    let settled = false;
-    let cancelTimer = null;
-    const settle = (finish) => {
-      if (settled) return;
-      settled = true;
-      clearTimeout(cancelTimer);
-      window.removeEventListener('focus', onFocus);
-      input.remove();
-      finish();
-    };
-    const onFocus = () => {
-      cancelTimer = setTimeout(() => settle(() => resolve(null)), CHOOSER_CANCEL_MS);
-    };
-    input.addEventListener('change', () => {
-      const file = input.files?.[0];
-      if (!file) {
-        settle(() => resolve(null));
-        return;
-      }
-      file.text().then((text) => settle(() => resolve(text)), (error) => settle(() => reject(error)));
-    });
-    input.addEventListener('cancel', () => settle(() => resolve(null)));
-    document.body.appendChild(input);
-    window.addEventListener('focus', onFocus);
-    input.click();
-  });
-}
-
 // Asks for a wave sequence CSV: its text, or null when the user cancelled.
 export async function chooseSequenceCsv() {
   const shell = shellClient();
-  if (shell === null) return chooseWithFileInput();
+  if (shell === null) return chooseTextFile(CSV_ACCEPT);
   const path = await shell.invoke('dialog.open', { filters: CSV_FILTERS, multiple: false });
   if (typeof path !== 'string' || path === '') return null;
   return shell.invoke('fs.readTextFile', { path });
