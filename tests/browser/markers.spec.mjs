@@ -174,6 +174,19 @@ test.describe('marker gestures', () => {
     expect(await playerTime(page)).toBe(1);
   });
 
+  test('Shift+Left takes the column the playhead is in by floor(t × 10), like every other time', async ({ page }) => {
+    await page.evaluate(async () => {
+      const { Water } = await import('./document/water-levels.js');
+      const ring = window.State.gridEls[window.findRowByLabel('Ring 1 -> A')];
+      Water.set(ring[5], 2);
+      Water.set(ring[12], 3);
+    });
+    // 1.26 s is in column 12: the edit before it is column 5, not column 12 itself.
+    await seekTo(page, 1.26);
+    await page.keyboard.press('Shift+ArrowLeft');
+    expect(await playerTime(page)).toBe(0.5);
+  });
+
   test('Shift+B hides and shows beat and lyric markers; the View menu hides every marker', async ({ page }) => {
     await page.evaluate(async () => {
       const { useService } = await import('./core/services.js');

@@ -90,9 +90,10 @@ export function nudge(step) {
   if (State.markerMode) State.markerStartTime = clampSeekTime(t, songDuration(), gridColumns());
 }
 
-// Shift+Left: the nearest edited column before the current one.
+// Shift+Left: the nearest edited column before the current one (the column the playhead is in,
+// by the same rule as every other time: floor(t × 10)).
 export function seekPreviousEdit() {
-  const column = nearestPrevNextEditedColumn(Math.round(AudioMod.getTime() * 10), -1);
+  const column = nearestPrevNextEditedColumn(timeToColumn(AudioMod.getTime()), -1);
   if (!Number.isInteger(column)) return;
   seekTo(columnTime(column), false);
   if (State.markerMode) State.markerStartTime = columnTime(column);
