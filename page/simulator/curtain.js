@@ -157,8 +157,8 @@ export class CurtainSystem {
       : isNumber(data.duration) ? data.duration : 0;
     if (duration > 0) {
       this.totalDuration = duration;
-      this.onDuration = isNumber(data.ramp) && data.ramp >= 0 ? data.ramp : this.onDuration || DEFAULT_RAMP;
-      this.holdDuration = isNumber(data.hold) && data.hold >= 0 ? data.hold : this.holdDuration || DEFAULT_HOLD;
+      this.onDuration = isNumber(data.ramp) ? data.ramp : this.onDuration || DEFAULT_RAMP;
+      this.holdDuration = isNumber(data.hold) ? data.hold : this.holdDuration || DEFAULT_HOLD;
     }
     this.recomputeGlobalTiming();
 

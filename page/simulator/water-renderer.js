@@ -1,9 +1,9 @@
 // Draws one frame of the fountain on the simulator's canvas: the background, then every live
 // particle as a short segment from where it was to where it is, layer by layer from back to
 // front — peacock, curtain, doves, bazookas, helix, spout, module drops — each coloured by the
-// light it is in. All layers are painted by the software rasteriser into one layer at device
-// resolution, in layer order, and composited onto the canvas in one call: a segment costs the
-// pixels it covers and nothing per call, so thousands of particles need no batching of paths.
+// light it is in. All layers are painted by the software rasteriser into one particle layer,
+// in layer order, and composited onto the canvas in one call: a segment costs the pixels it
+// covers and nothing per call, so thousands of particles need no batching of paths.
 import {
   bazookaColour, createLightFrame, curtainColour, dovesColour, fillLightFrame, helixColour, moduleDropColour,
   peacockColour, spoutColour, tintWater,
@@ -64,9 +64,15 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     return background;
   }
 
-  // The particle layer matches the canvas's backing store.
+  // The particle layer matches the canvas's backing store at full detail. At a reduced level of
+  // detail on a display of more than one device pixel per pixel it is painted at logical
+  // resolution and scaled up when composited: the particles come out a little softer, and the
+  // painting costs the square of the pixel ratio less.
   function ensureLayer() {
-    const { width, height } = core.simCanvas;
+    const deviceScale = core.simCanvas.width / engine.geometry.width;
+    const scale = engine.levelOfDetail.lodMultiplier >= 1 ? deviceScale : Math.min(1, deviceScale);
+    const width = Math.round(engine.geometry.width * scale);
+    const height = Math.round(engine.geometry.height * scale);
     if (layer && layer.width === width && layer.height === height) return;
     layer = document.createElement('canvas');
     layer.width = width;

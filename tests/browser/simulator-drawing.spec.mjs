@@ -112,3 +112,21 @@ test.describe('simulator drawing', () => {
     expect(late[0]).toBe(0);
   });
 });
+
+test.describe('simulator drawing on a high-density display', () => {
+  test.use({ deviceScaleFactor: 2 });
+
+  test('water is drawn at both levels of detail, the reduced one from a layer at logical resolution', async ({ page }) => {
+    await open(page);
+    await post(page, 'ctl_commands', column(['005-021', '005-037', '303-FF0000', '311-FF0000']));
+    await page.clock.runFor(1500);
+    expect(await page.evaluate(() => document.getElementById('waterCanvas').width)).toBe(3200);
+    expect(await countPixels(page, [540, 100, 140, 290], 'red')).toBeGreaterThan(4 * 150);
+    await page.locator('#stats').click();
+    await page.getByRole('button', { name: 'High (240)' }).click();
+    await page.locator('#lodClose').click();
+    await page.clock.runFor(500);
+    expect(await countPixels(page, [540, 100, 140, 290], 'red')).toBeGreaterThan(4 * 150);
+    expect(await countPixels(page, [1110, 100, 140, 290], 'lit')).toBe(0);
+  });
+});
