@@ -125,9 +125,7 @@ test('every action has a label and a unique name; the actions still to be built 
   for (const record of actionRecords()) assert.ok(record.label, record.name);
   const notYetBuilt = actionRecords().filter((record) => !record.perform && !record.chain).map((record) => record.name);
   assert.deepEqual(notYetBuilt, [
-    'copy', 'cut', 'paste', 'clearCellUnderPointer', 'clearSelectionAndReset', 'dropMarker',
-    'applyGradient', 'toggleBeatMarkers', 'beatDetection', 'sequenceSave', 'toggleAudioSync',
-    'fadeUp', 'fadeDown', 'fillSelection', 'customWave', 'copyRange', 'pasteRange',
-    'exportRange', 'importRange', 'loadSequences', 'toggleLyrics', 'record',
+    'applyGradient', 'sequenceSave', 'toggleAudioSync', 'fadeUp', 'fadeDown', 'fillSelection', 'customWave',
+    'loadSequences', 'record',
   ]);
 });
