@@ -115,6 +115,24 @@ export function createMarkerList() {
     /** @returns {number} */
     count: () => markers.length,
     /**
+     * Copies of the markers from time `from` to time `to` (both included), in time order.
+     * @param {number} from
+     * @param {number} to
+     * @returns {Marker[]}
+     */
+    between(from, to) {
+      let low = 0;
+      let high = markers.length;
+      while (low < high) {
+        const middle = (low + high) >>> 1;
+        if (markers[middle].time < from) low = middle + 1;
+        else high = middle;
+      }
+      const found = [];
+      for (let i = low; i < markers.length && markers[i].time <= to; i += 1) found.push({ ...markers[i] });
+      return found;
+    },
+    /**
      * @param {number} id
      * @returns {Marker | null}
      */

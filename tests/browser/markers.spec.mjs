@@ -204,6 +204,24 @@ test.describe('marker gestures', () => {
     await expect(page.locator('#waveInner .marker:visible')).toHaveCount(3);
   });
 
+  test('of an hour of beats only those near the view are drawn; scrolling draws the others', async ({ page }) => {
+    await page.evaluate(async () => {
+      const { rebuildGrid } = await import('./app/editor-start.js');
+      const { useService } = await import('./core/services.js');
+      rebuildGrid(3600);
+      useService('markers').addMany(Array.from({ length: 10000 }, (_, i) => ({ time: i * 0.36, type: 'orange', bpm: 167 })));
+    });
+    const drawnTimes = () => page.locator('#waveInner .marker').evaluateAll((lines) => lines.map((line) => Number(line.dataset.time)));
+    const before = await drawnTimes();
+    expect(before.length).toBeGreaterThan(5);
+    expect(before.length).toBeLessThan(100);
+    expect(Math.max(...before)).toBeLessThan(30);
+    await page.evaluate(() => { document.getElementById('waveBand').scrollLeft = 140 + 200 * 1000; });
+    await expect.poll(async () => (await drawnTimes()).filter((t) => t >= 1000 && t <= 1003).length).toBeGreaterThan(5);
+    expect((await drawnTimes()).some((t) => t < 30)).toBe(false);
+    expect(await page.evaluate(async () => (await import('./core/services.js')).useService('markers').list().length)).toBe(10000);
+  });
+
   test('markers are saved with the show and drawn again when it is loaded; a new song has none', async ({ page }) => {
     await seekTo(page, 1.2);
     await page.keyboard.press('m');

@@ -24,6 +24,9 @@ test('markers stay in time order through adds, moves and a loaded list; times ar
   list.replace([{ time: 3, type: 'red' }, { time: 1 }, { time: 2, type: 'blue' }]);
   assert.deepEqual(times(list), [1, 2, 3]);
   assert.deepEqual(kinds(list), ['green', 'blue', 'red']);
+  assert.deepEqual(list.between(1.5, 3).map(({ time }) => time), [2, 3]);
+  assert.deepEqual(list.between(0, 1).map(({ time }) => time), [1]);
+  assert.deepEqual(list.between(3.1, 9), []);
 });
 
 test('previous and next marker skip the marker at the current time', () => {

@@ -1,6 +1,8 @@
 // The markers on the waveform band: the show's marker list (document/marker-list.js) and its
 // drawing, one 4 px line per marker in the band's strip, above the loop region and under the
-// playhead. This module is the `markers` service: the fountain file reads and replaces the
+// playhead. Only the markers near the part of the band in sight are drawn, and the drawing
+// follows the band as it scrolls: an hour of beats is thousands of markers, and building them
+// all at once would hold the page. This module is the `markers` service: the fountain file reads and replaces the
 // list through it, the transport asks it for the previous and next marker, and the beat
 // detection places and clears its markers through it. The gestures are in marker-gestures.js.
 import { State } from '../../document/state.js';
@@ -8,16 +10,20 @@ import {
   MARKER_KINDS, MARKER_KIND, createMarkerList, defaultColourOf, familyOf, markerTitle, nextDefaultColour,
 } from '../../document/marker-list.js';
 import { readSetting, writeSetting } from '../../core/settings.js';
-import { markerLeft, timeFromBand } from './marker-geometry.js';
+import { markerLeft, timeFromBand, timeOfLeft } from './marker-geometry.js';
 
 export const DEFAULT_COLOUR_KEY = 'markerDefaultColor';
 export const MARKER_CLASS = 'marker';
 
 const markers = createMarkerList();
+// The drawn markers: id → line.
 /** @type {Map<number, HTMLElement>} */
 const elements = new Map();
+// A marker being dragged stays drawn wherever the band scrolls.
+let pinnedId = null;
 
 const strip = () => document.getElementById('waveInner');
+const band = () => document.getElementById('waveBand');
 
 // The look of a kind: its own class, or a green hand marker's for a kind the table does not know.
 const kindClass = (type) => `marker-${Object.hasOwn(MARKER_KINDS, type) ? type : MARKER_KIND.GREEN}`;
@@ -32,27 +38,40 @@ function dress(element, marker) {
   element.title = markerTitle(marker);
 }
 
-function elementOf(marker) {
-  const element = document.createElement('div');
-  dress(element, marker);
-  elements.set(marker.id, element);
-  return element;
+// The times whose markers are drawn: the band in sight and one band width on either side.
+function drawnSpan() {
+  const wave = band();
+  if (wave === null) return { from: 0, to: Infinity };
+  const margin = Math.max(400, wave.clientWidth);
+  return { from: timeOfLeft(wave.scrollLeft - margin), to: timeOfLeft(wave.scrollLeft + wave.clientWidth + margin) };
 }
 
-// Markers go before the playhead, so they stand above the loop region and under the playhead.
-function insert(nodes) {
+// Draws the markers near the view, reusing the lines already there, and takes away the others.
+function draw() {
   const inner = strip();
   if (inner === null) return;
-  inner.insertBefore(nodes, document.getElementById('phWave'));
-}
-
-// Draws every marker anew (after a whole-list change).
-function redrawAll() {
-  for (const element of elements.values()) element.remove();
-  elements.clear();
+  const { from, to } = drawnSpan();
+  const shown = new Set();
   const fragment = document.createDocumentFragment();
-  for (const marker of markers.list()) fragment.append(elementOf(marker));
-  insert(fragment);
+  for (const marker of markers.between(from, to)) {
+    shown.add(marker.id);
+    const existing = elements.get(marker.id);
+    if (existing) {
+      if (marker.id !== pinnedId) dress(existing, marker);
+      continue;
+    }
+    const element = document.createElement('div');
+    dress(element, marker);
+    elements.set(marker.id, element);
+    fragment.append(element);
+  }
+  for (const [id, element] of elements) {
+    if (shown.has(id) || (id === pinnedId && markers.get(id) !== null)) continue;
+    element.remove();
+    elements.delete(id);
+  }
+  // Markers go before the playhead, so they stand above the loop region and under the playhead.
+  if (fragment.childNodes.length > 0) inner.insertBefore(fragment, document.getElementById('phWave'));
 }
 
 const changed = () => { State.hasUnsavedChanges = true; };
@@ -80,7 +99,7 @@ export function cycleDefaultColour() {
  */
 export function createAt(t) {
   const marker = markers.add({ time: Number.isFinite(t) ? t : 0, type: defaultColour() });
-  insert(elementOf(marker));
+  draw();
   changed();
   return marker;
 }
@@ -93,8 +112,7 @@ export function createAt(t) {
 export function moveMarker(id, t) {
   const marker = markers.move(id, t);
   if (marker === null) return null;
-  const element = elements.get(id);
-  if (element) dress(element, marker);
+  draw();
   changed();
   return marker;
 }
@@ -106,8 +124,7 @@ export function moveMarker(id, t) {
  */
 export function removeMarker(id) {
   if (!markers.remove(id)) return false;
-  elements.get(id)?.remove();
-  elements.delete(id);
+  draw();
   changed();
   return true;
 }
@@ -118,7 +135,7 @@ export function removeMarker(id) {
  */
 export function toggleDetectedMarkers() {
   const hidden = markers.toggleDetectedHidden();
-  for (const marker of markers.list()) elements.get(marker.id)?.classList.toggle('marker-hidden', marker.hidden === true);
+  draw();
   return hidden;
 }
 
@@ -139,6 +156,25 @@ export function markerIdOf(target) {
 export const markerElement = (id) => elements.get(id);
 
 /**
+ * Keeps a marker's line drawn (and where the pointer puts it) while it is dragged; null ends it.
+ * @param {number | null} id
+ */
+export function pinMarker(id) {
+  pinnedId = id;
+  if (id === null) draw();
+}
+
+let following = false;
+
+/** Redraws the markers near the view as the band scrolls or changes width; once. */
+export function followBandScroll() {
+  if (following || band() === null) return;
+  following = true;
+  band().addEventListener('scroll', draw, { passive: true });
+  new ResizeObserver(draw).observe(band());
+}
+
+/**
  * @param {number} id
  */
 export const markerById = (id) => markers.get(id);
@@ -149,23 +185,23 @@ export const MarkerBand = Object.freeze({
   /** @param {{ time: number, type?: string }[]} entries */
   replace(entries) {
     markers.replace(entries);
-    redrawAll();
+    draw();
   },
   /** @param {{ time: number, type?: string, bpm?: number, text?: string }[]} entries */
   addMany(entries) {
     const count = markers.addMany(entries);
-    redrawAll();
+    draw();
     return count;
   },
   /** @param {string[]} families */
   removeFamilies(families) {
     const count = markers.removeFamilies(families);
-    if (count > 0) redrawAll();
+    if (count > 0) draw();
     return count;
   },
   clear() {
     markers.replace([]);
-    redrawAll();
+    draw();
   },
   nearestPrevNext: (t, direction) => markers.nearestPrevNext(t, direction),
   createAt,

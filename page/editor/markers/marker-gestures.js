@@ -4,7 +4,9 @@
 // at the clicked time. A press on a marker is the marker's, never the start of a loop region;
 // a click on it without movement seeks there like any click in the band.
 import { State } from '../../document/state.js';
-import { cycleDefaultColour, createAt, markerById, markerElement, markerIdOf, moveMarker, removeMarker } from './marker-band.js';
+import {
+  cycleDefaultColour, createAt, markerById, markerElement, markerIdOf, moveMarker, pinMarker, removeMarker,
+} from './marker-band.js';
 import { draggedLeft, markerLeft, timeFromBand, timeOfLeft } from './marker-geometry.js';
 
 const element = (id) => document.getElementById(id);
@@ -50,11 +52,13 @@ function startDrag(id, event) {
     document.removeEventListener('pointercancel', onRelease);
     band.removeEventListener('scroll', onScroll);
     line.classList.remove('dragging');
+    pinMarker(null);
     if (!moved) return;
     moveMarker(id, timeOfLeft(left));
     swallowNextClick();
   };
   line.classList.add('dragging');
+  pinMarker(id);
   document.addEventListener('pointermove', onMove);
   document.addEventListener('pointerup', onRelease);
   document.addEventListener('pointercancel', onRelease);
