@@ -95,50 +95,55 @@ export function windowCount(n, width, hop) {
  * @param {boolean} [highPass]
  */
 export function movingMeanRange(signal, start, n, reach, from, to, out, outAt, highPass = false) {
-  let lo = Math.max(0, from - reach);
-  let hi = Math.min(n, from + reach);
-  let sum = 0;
-  for (let j = lo; j < hi; j += 1) sum += signal[j - start];
-  let i = from;
-  // Near either end of the signal the span is cut short, and its ends move one at a time.
-  const edge = (until) => {
-    for (; i < until; i += 1) {
-      const mean = sum / (hi - lo);
-      out[outAt + i - from] = highPass ? signal[i - start] - mean : mean;
-      if (hi < n) {
-        sum += signal[hi - start];
-        hi += 1;
-      }
-      if (i >= reach) {
-        sum -= signal[lo - start];
-        lo += 1;
-      }
-    }
-  };
+  const span = { lo: Math.max(0, from - reach), hi: Math.min(n, from + reach), sum: 0 };
+  for (let j = span.lo; j < span.hi; j += 1) span.sum += signal[j - start];
   const middleStart = Math.min(to, Math.max(from, reach));
   const middleEnd = Math.max(middleStart, Math.min(to, n - reach));
-  edge(middleStart);
-  // In the middle the span is always 2 × reach long and both ends move.
-  if (i < middleEnd) {
-    const share = 1 / (2 * reach);
-    const shift = outAt - from;
-    const ahead = reach - start;
-    const behind = -reach - start;
-    if (highPass) {
-      for (; i < middleEnd; i += 1) {
-        out[i + shift] = signal[i - start] - sum * share;
-        sum += signal[i + ahead] - signal[i + behind];
-      }
-    } else {
-      for (; i < middleEnd; i += 1) {
-        out[i + shift] = sum * share;
-        sum += signal[i + ahead] - signal[i + behind];
-      }
+  const shift = outAt - from;
+  spanEdge(signal, start, n, reach, from, middleStart, out, shift, highPass, span);
+  // In the middle the span is always 2 × reach long and both ends move. Plain locals keep this
+  // loop in registers.
+  let sum = span.sum;
+  const share = 1 / (2 * reach);
+  const ahead = reach - start;
+  const behind = -reach - start;
+  if (highPass) {
+    for (let i = middleStart; i < middleEnd; i += 1) {
+      out[i + shift] = signal[i - start] - sum * share;
+      sum += signal[i + ahead] - signal[i + behind];
     }
-    hi = i + reach;
-    lo = i - reach;
+  } else {
+    for (let i = middleStart; i < middleEnd; i += 1) {
+      out[i + shift] = sum * share;
+      sum += signal[i + ahead] - signal[i + behind];
+    }
   }
-  edge(to);
+  if (middleEnd > middleStart) {
+    span.sum = sum;
+    span.hi = middleEnd + reach;
+    span.lo = middleEnd - reach;
+  }
+  spanEdge(signal, start, n, reach, middleEnd, to, out, shift, highPass, span);
+}
+
+// Near either end of the signal the span is cut short, and its ends move one at a time.
+function spanEdge(signal, start, n, reach, from, to, out, shift, highPass, span) {
+  let { lo, hi, sum } = span;
+  for (let i = from; i < to; i += 1) {
+    const mean = sum / (hi - lo);
+    out[i + shift] = highPass ? signal[i - start] - mean : mean;
+    if (hi < n) {
+      sum += signal[hi - start];
+      hi += 1;
+    }
+    if (i >= reach) {
+      sum -= signal[lo - start];
+      lo += 1;
+    }
+  }
+  span.lo = lo;
+  span.hi = hi;
+  span.sum = sum;
 }
 
 /**
