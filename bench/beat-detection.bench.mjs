@@ -3,8 +3,9 @@
 // exactly as the page runs them. For each: seconds to the end (and the CPU seconds, since a
 // shared machine stretches wall time), the extra memory beyond the song's samples at its
 // highest, and the longest stretch the run holds the thread between two slices (the page's
-// main-thread block), as wall time and as the thread's own CPU time (on a busy machine the wall
-// time also counts the moments the process waited for a processor). Goals: energy < 3 s, vocal < 8 s, < 100 MB, < 50 ms. Prints figures;
+// main-thread block), as wall time and as the process's CPU time in that stretch (on a busy
+// machine the wall time also counts the moments the process waited for a processor; the CPU
+// time also counts the collector's helper threads). Goals: energy < 3 s, vocal < 8 s, < 100 MB, < 50 ms. Prints figures;
 // never fails on a time.
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
