@@ -255,3 +255,105 @@ test('keys 0–5 set the level on every water cell of the selection in one histo
   expect(await historyDescriptions(page)).toEqual(['Water • 12 cell(s) @ Level 2']);
   expect((await renderedColumns(page)).at(-1)).toBe(32);
 });
+
+test.describe('moves', () => {
+  // Presses on `from`, moves onto `to` (checking the marks there) and releases, holding `hold`.
+  async function moveDrag(page, from, to, { hold = null, targetMarked = true } = {}) {
+    await from.evaluate((element) => element.scrollIntoView({ block: 'center', inline: 'nearest' }));
+    const a = await from.boundingBox();
+    await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+    if (hold) await page.keyboard.down(hold);
+    await page.mouse.down();
+    const b = await to.boundingBox();
+    await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 3 });
+    await expect(from).toHaveClass(/drag-source/);
+    if (targetMarked) await expect(to).toHaveClass(/drag-target/);
+    else await expect(to).not.toHaveClass(/drag-target/);
+    await page.mouse.up();
+    if (hold) await page.keyboard.up(hold);
+    await expect(from).not.toHaveClass(/drag-source/);
+  }
+
+  test('a water level: a release on its own cell changes nothing; a drag along the row moves it', async ({ page }) => {
+    await setCell(page, 'Ring 3 -> A', 10, { water: 3, text: '3', marks: ['water-filled'] });
+    const source = await cell(page, 'Ring 3 -> A', 10);
+    await source.click();
+    await expect(page.locator('#waterLevelMenu')).toHaveCount(0);
+    await moveDrag(page, source, await cell(page, 'Ring 3 -> B', 14), { targetMarked: false });
+    expect((await record(page, 'Ring 3 -> A', 10)).water).toBe(3);
+    await moveDrag(page, source, await cell(page, 'Ring 3 -> A', 14));
+    await expect(await cell(page, 'Ring 3 -> A', 14)).toHaveText('3');
+    await expect(source).toHaveText('');
+    expect(await historyDescriptions(page)).toEqual(['Move water • Ring 3 -> A']);
+    expect((await selectionOf(page)).start).toEqual({ row: await rowOf(page, 'Ring 3 -> A'), col: 14 });
+  });
+
+  test('the sweep settings of a column move with their summary', async ({ page }) => {
+    await openGroup(page, 'Sweep Controls');
+    await page.evaluate(() => {
+      const cells = (label) => window.State.gridEls[window.findRowByLabel(label)];
+      Object.assign(cells('Speed')[10], { scSpeed: '5', text: '5', title: 'Allegretto' });
+      Object.assign(cells('Distance')[10], { scDist: 'S', text: 'S', title: 'Short' });
+      window.SweepControls.updateParent(10);
+    });
+    const summary = await cell(page, 'Sweep Controls', 10);
+    await expect(summary).toHaveText('S');
+    await clearRendered(page);
+    await moveDrag(page, summary, await cell(page, 'Sweep Controls', 16));
+    await expect(await cell(page, 'Speed', 16)).toHaveText('5');
+    await expect(await cell(page, 'Distance', 16)).toHaveText('S');
+    await expect(await cell(page, 'Sweep Controls', 16)).toHaveText('S');
+    await expect(summary).toHaveText('');
+    expect(await historyDescriptions(page)).toEqual(['Move Sweep Controls • col 10 → 16']);
+    expect((await renderedColumns(page)).slice(0, 2)).toEqual([10, 16]);
+    expect((await selectionOf(page)).start).toEqual({ row: await rowOf(page, 'Speed'), col: 16 });
+  });
+
+  test('Ctrl+drag moves an imported step, a light colour and a note, each only onto a free cell', async ({ page }) => {
+    await page.evaluate(async () => {
+      const wave = window.State.gridEls[window.findRowByLabel('Wave')];
+      Object.assign(wave[20], { text: 'I', waveCtl: '700-001', importStep: 3, marks: new Set(['import-marked']) });
+      const { setNote } = await import('./document/water-notes.js');
+      setNote(10, 'intro');
+      setNote(12, 'verse');
+      (await import('./editor/grid/grid-view.js')).refreshAll();
+    });
+    await moveDrag(page, await cell(page, 'Wave', 20), await cell(page, 'Wave', 23), { hold: 'Control' });
+    expect(await record(page, 'Wave', 23)).toMatchObject({ text: 'I', waveCtl: '700-001', importStep: 3 });
+    expect((await record(page, 'Wave', 20)).waveCtl).toBeUndefined();
+
+    const header = await cell(page, 'WATER | Notes', 10);
+    await moveDrag(page, header, await cell(page, 'WATER | Notes', 12), { hold: 'Control', targetMarked: false });
+    expect(await page.evaluate(() => window.State.gridEls[0][12].title)).toBe('verse');
+    await moveDrag(page, header, await cell(page, 'WATER | Notes', 15), { hold: 'Control' });
+    expect(await page.evaluate(() => [window.State.gridEls[0][10].title, window.State.gridEls[0][15].title])).toEqual([undefined, 'intro']);
+
+    await foldWater(page);
+    await setCell(page, 'Back Row', 30, { color: '#FF00FF', hex: 'FF00FF' });
+    await setCell(page, 'Back Row', 32, { color: '#00FFFF', hex: '00FFFF' });
+    await moveDrag(page, await cell(page, 'Back Row', 30), await cell(page, 'Back Row', 32), { hold: 'Control', targetMarked: false });
+    await moveDrag(page, await cell(page, 'Back Row', 30), await cell(page, 'Back Row', 34), { hold: 'Control' });
+    expect(await record(page, 'Back Row', 34)).toMatchObject({ color: '#FF00FF', hex: 'FF00FF', title: '#FF00FF' });
+    expect((await record(page, 'Back Row', 30)).color).toBeUndefined();
+    expect(await historyDescriptions(page)).toEqual(['Move import • Wave', 'Move lighting • Back Row']);
+  });
+
+  test('Ctrl+drag of a wave start moves the whole range; near the grid end only the cells that exist', async ({ page }) => {
+    const last = await page.evaluate(() => window.State.gridEls[0].length - 1);
+    await page.evaluate(async (end) => {
+      const { markWaveRange } = await import('./document/wave-range.js');
+      const row = window.State.gridEls[window.findRowByLabel('Wave')];
+      markWaveRange(row, end - 20, end - 16, { action1: { group: 'all', action: 'all-on' }, action2: {}, timer: 0.5, startCol: end - 20 });
+    }, last);
+    await page.locator('#gridArea').evaluate((element) => { element.scrollLeft = element.scrollWidth; });
+    const start = await cell(page, 'Wave', last - 20);
+    await expect(start).toHaveText('W');
+    await moveDrag(page, start, await cell(page, 'Wave', last - 2), { hold: 'Control' });
+    await expect(await cell(page, 'Wave', last - 1)).toHaveClass(/wave-marked/);
+    const moved = await page.evaluate((end) => window.State.gridEls[window.findRowByLabel('Wave')]
+      .slice(end - 20, end + 1).map((c) => c.waveStart ?? null), last);
+    expect(moved).toEqual([...Array(18).fill(null), last - 2, last - 2, last - 2]);
+    expect(JSON.parse((await record(page, 'Wave', last - 2)).waveConfig).startCol).toBe(last - 2);
+    expect(await historyDescriptions(page)).toEqual([`Move wave • Row ${await rowOf(page, 'Wave')}`]);
+  });
+});
