@@ -1,8 +1,9 @@
 // The brightness dialog: a button over the simulator panel opens it; two sliders set the water
 // and background brightness (0–200 %), each shown beside its label and written to the settings
-// store at once. The dialog and its overlay are shown by the class "visible".
+// store at once. The dialog and its overlay are shown by the class "visible"; its ✕, a click on
+// the overlay or Escape closes it.
 import { readSetting, writeSetting } from '../core/settings.js';
-import { element } from './overlay-elements.js';
+import { closeOnEscape, element } from './overlay-elements.js';
 import {
   BACKGROUND_BRIGHTNESS_KEY, BRIGHTNESS_MAX_PERCENT, WATER_BRIGHTNESS_KEY, brightnessText, storedBrightnessPercent,
 } from './brightness.js';
@@ -79,6 +80,7 @@ export function installBrightnessDialog({ panel, brightness }) {
   button.addEventListener('click', open);
   closeButton.addEventListener('click', close);
   overlay.addEventListener('click', close);
+  closeOnEscape(() => dialog.classList.contains(SHOWN), close);
 
   return {
     open,

@@ -1,8 +1,8 @@
 // The level-of-detail dialog ("Particle Performance"): a slider of the spawn rate (100–240 in
 // steps of 10) and three presets, each applied at once and remembered in the settings store.
-// Shown by the class "show"; closed by its ✕ or a click on its backdrop.
+// Shown by the class "show"; closed by its ✕, a click on its backdrop or Escape.
 import { writeSetting } from '../core/settings.js';
-import { element } from './overlay-elements.js';
+import { closeOnEscape, element } from './overlay-elements.js';
 import { FULL_DETAIL_RATE, LOD_PRESETS, LOD_SLIDER_STEP, LOD_STORAGE_KEY, LOWEST_RATE } from './level-of-detail.js';
 
 const SHOWN = 'show';
@@ -63,6 +63,7 @@ export function installLodDialog({ currentRate, applyRate }) {
   dialog.addEventListener('click', (event) => {
     if (event.target === dialog) dialog.classList.remove(SHOWN);
   });
+  closeOnEscape(() => dialog.classList.contains(SHOWN), () => dialog.classList.remove(SHOWN));
 
   return {
     open() {

@@ -17,3 +17,18 @@ export function element(tag, { id, className, text, attributes = {} } = {}, chil
   for (const child of children) node.append(child);
   return node;
 }
+
+/**
+ * Escape closes a dialog while `isOpen()`; the key then goes no further, so the editor's own
+ * Escape action does not run as well.
+ * @param {() => boolean} isOpen
+ * @param {() => void} close
+ */
+export function closeOnEscape(isOpen, close) {
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !isOpen()) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    close();
+  });
+}

@@ -214,8 +214,9 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     ctx.drawImage(layer, 0, from, layer.width, to - from, 0, from * scale, engine.geometry.width, (to - from) * scale);
   }
 
+  const pools = Object.values(engine.pools);
   function noParticles() {
-    for (const pool of Object.values(engine.pools)) if (pool.activeCount > 0) return false;
+    for (const pool of pools) if (pool.activeCount > 0) return false;
     return true;
   }
 

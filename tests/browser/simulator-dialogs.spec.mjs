@@ -39,6 +39,9 @@ test.describe('simulator panel controls', () => {
     await expect(page.locator('#lodValue')).toHaveText('150 pps');
     await page.locator('#lodClose').click();
     await expect(dialog).not.toHaveClass(/\bshow\b/);
+    await page.locator('#stats').click();
+    await page.keyboard.press('Escape');
+    await expect(dialog).not.toHaveClass(/\bshow\b/);
   });
 
   test('presets and the slider apply the rate at once and store it', async ({ page }) => {
@@ -98,6 +101,9 @@ test.describe('simulator panel controls', () => {
     await page.evaluate(() => window.postMessage({ type: 'show_brightness_dialog', target: 'water' }, '*'));
     await expect(dialog).toHaveClass(/\bvisible\b/);
     await page.locator('#closeBrightnessBtn').click();
+    await expect(dialog).not.toHaveClass(/\bvisible\b/);
+    await page.locator('#waterBrightnessBtn').click();
+    await page.keyboard.press('Escape');
     await expect(dialog).not.toHaveClass(/\bvisible\b/);
   });
 
