@@ -1,6 +1,7 @@
 // Grid editing: the general press, right-click and landing handlers of the grid (after the
 // painting, water and wave handlers, which take their own cells first), the move drags' marks,
-// the range modes with Escape, and the cell clipboard as the service the level menu pastes with.
+// the hover highlighters, the range modes with Escape, and the cell clipboard as the service the
+// level menu pastes with.
 import { provideService } from '../core/services.js';
 import { addChainStep } from '../core/actions.js';
 import {
@@ -12,9 +13,11 @@ import { landOnCell } from '../editor/editing/click-landing.js';
 import { installDragMarks } from '../editor/editing/drag-marks.js';
 import { cancelRangeMode } from '../editor/editing/range-modes.js';
 import { clipboardService } from '../editor/editing/clipboard-actions.js';
+import { installHoverHighlighters } from '../editor/editing/hover-highlighters.js';
 
 export function installGridEditing() {
   installDragMarks();
+  installHoverHighlighters();
   addCellPressHandler(onGridPress);
   addCellContextHandler(onGridContext);
   addCellClickHandler(CLICK_STAGE.LAND, landOnCell);

@@ -357,3 +357,31 @@ test.describe('moves', () => {
     expect(await historyDescriptions(page)).toEqual([`Move wave • Row ${await rowOf(page, 'Wave')}`]);
   });
 });
+
+test('hover highlighters: the row (or only its name) and the column under the pointer, gone after leaving', async ({ page }) => {
+  const ring = await cell(page, 'Ring 4 -> A', 9);
+  await ring.hover();
+  const ringRow = page.locator(`.grid-row[data-row="${await rowOf(page, 'Ring 4 -> A')}"]`);
+  const ringName = page.locator(`.name-row[data-row="${await rowOf(page, 'Ring 4 -> A')}"]`);
+  await expect(ringRow).toHaveClass(/row-highlight/);
+  await expect(ringName).toHaveClass(/row-highlight-strong/);
+  const band = page.locator('.column-band.col-hover');
+  await expect(band).toBeVisible();
+  const [bandBox, cellBox] = [await band.boundingBox(), await ring.boundingBox()];
+  expect([bandBox.x, bandBox.width]).toEqual([cellBox.x, cellBox.width]);
+  await expect(await cell(page, 'WATER | Notes', 9)).toHaveClass(/col-highlight/);
+  await expect(page.locator('.grid-row.row-highlight')).toHaveCount(1);
+
+  // A group row highlights only its name; a category header nothing.
+  await (await cell(page, 'Sweep Controls', 9)).hover();
+  await expect(page.locator('.grid-row.row-highlight')).toHaveCount(0);
+  await expect(page.locator(`.name-row[data-row="${await rowOf(page, 'Sweep Controls')}"]`)).toHaveClass(/row-highlight/);
+  await expect(ringName).not.toHaveClass(/\brow-highlight\b/);
+
+  // The strong highlight of a name fades after its time; leaving the rows clears the rest.
+  await expect(ringName).not.toHaveClass(/row-highlight-strong/, { timeout: 6000 });
+  await page.mouse.move(5, 5);
+  await expect(page.locator('.name-row.row-highlight')).toHaveCount(0);
+  await expect(band).toBeHidden();
+  await expect(await cell(page, 'WATER | Notes', 9)).not.toHaveClass(/col-highlight/, { timeout: 6000 });
+});
