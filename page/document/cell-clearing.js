@@ -11,7 +11,7 @@ import { CELL_MARK, hasMark, removeMark } from './cell-record.js';
 import { editManyCells } from './cell-edit.js';
 import { removeLevel } from './water-levels.js';
 import { clearImportedStep, clearWaveCell, isImportedStep, isWaveRangeCell } from './wave-range.js';
-import { LIGHT_GROUPS, isLightRow, updateGroupRows } from './light-painting.js';
+import { LIGHT_GROUPS, groupOfChildRow, updateGroupRow } from './light-painting.js';
 import { SWEEP_GROUP_ROW, isChildCell } from './sweep-controls.js';
 import { WATER_HEADER_ROW } from './water-notes.js';
 import { holdsContent } from './fountain-cells.js';
@@ -70,47 +70,63 @@ export function clearCellByKind(cell) {
 }
 
 /**
- * The cells and the group cells whose `A` marks may change with them: for every column where a
- * light row's cell is among `cells`, the light group cells of that column. Answers the cells
- * (each once, `cells` first) and those columns.
+ * The cells and the group cells whose `A` marks may change with them: for every light group
+ * whose own cell or a child's cell of a column is among `cells`, the group's cell of that column.
+ * Answers the cells (each once, `cells` first) and those group cells, which the caller
+ * recomputes (updateGroupRow) after changing the cells.
  * @param {Cell[]} cells
- * @returns {{ cells: Cell[], lightColumns: number[] }}
+ * @returns {{ cells: Cell[], groupCells: Cell[] }}
  */
 export function withGroupCells(cells) {
-  const columns = new Set();
-  for (const cell of cells) if (isLightRow(cell.row)) columns.add(cell.col);
-  if (columns.size === 0) return { cells, lightColumns: [] };
-  const all = new Set(cells);
-  for (const col of columns) {
-    for (const group of LIGHT_GROUPS) {
-      const cell = State.gridEls[group.row]?.[col];
-      if (cell !== undefined) all.add(cell);
-    }
+  const columnCount = State.gridEls[0]?.length ?? 0;
+  // Per light group and column: 1 = its cell is among `cells`, 2 = added as a group cell.
+  const flags = new Map(LIGHT_GROUPS.map((group) => [group.row, null]));
+  const flagsOf = (row) => {
+    let columns = flags.get(row);
+    if (columns === null) flags.set(row, (columns = new Uint8Array(columnCount)));
+    return columns;
+  };
+  for (const cell of cells) if (flags.has(cell.row)) flagsOf(cell.row)[cell.col] = 1;
+  const all = cells.slice();
+  const groupCells = [];
+  for (const cell of cells) {
+    const groupRow = flags.has(cell.row) ? cell.row : groupOfChildRow(cell.row)?.row;
+    if (groupRow === undefined) continue;
+    const columns = flagsOf(groupRow);
+    const groupCell = State.gridEls[groupRow][cell.col];
+    if (columns[cell.col] !== 2) groupCells.push(groupCell);
+    if (columns[cell.col] === 0) all.push(groupCell);
+    columns[cell.col] = 2;
   }
-  return { cells: [...all], lightColumns: [...columns] };
+  return { cells: all, groupCells };
 }
 
 /**
  * The cells a selection clear covers: the rectangle's cells outside column 0 and, when the
- * rectangle holds the "Spout/Helix" or "Dove" group row, that group's child cells of its columns.
+ * rectangle holds the "Spout/Helix" or "Dove" group row, that group's child cells of its columns;
+ * only those `keep` accepts are listed, `count` tells how many were covered.
  * @param {Bounds} bounds
- * @returns {Cell[]}
+ * @param {(cell: Cell) => boolean} [keep]
+ * @returns {Cell[] & { count: number }}
  */
-export function rectangleClearCells({ r0, r1, c0, c1 }) {
+export function rectangleClearCells({ r0, r1, c0, c1 }, keep = () => true) {
   const cells = [];
-  const add = (row) => {
-    const rowCells = State.gridEls[row];
-    if (rowCells === undefined) return;
-    for (let col = Math.max(1, c0); col <= Math.min(c1, rowCells.length - 1); col += 1) cells.push(rowCells[col]);
-  };
   const rows = new Set();
   for (let row = Math.max(0, r0); row <= r1 && row < State.gridEls.length; row += 1) rows.add(row);
   for (const row of [...rows]) {
     if (!PAIR_GROUPS.has(ROWS[row].label)) continue;
     for (const child of ROWS[row].children) rows.add(child);
   }
-  for (const row of [...rows].sort((a, b) => a - b)) add(row);
-  return cells;
+  let count = 0;
+  for (const row of [...rows].sort((a, b) => a - b)) {
+    const rowCells = State.gridEls[row];
+    const last = Math.min(c1, rowCells.length - 1);
+    for (let col = Math.max(1, c0); col <= last; col += 1) {
+      count += 1;
+      if (keep(rowCells[col])) cells.push(rowCells[col]);
+    }
+  }
+  return Object.assign(cells, { count });
 }
 
 /**
@@ -118,14 +134,13 @@ export function rectangleClearCells({ r0, r1, c0, c1 }) {
  */
 
 // Clears `cells` as one step; the caller decides the history entry and where to render.
-function clearAsOneStep(cells, type, description, renderColumn) {
-  const holding = cells.filter(holdsContent);
+function clearAsOneStep(holding, type, description, renderColumn) {
   const waveCleared = holding.some((cell) => isImportedStep(cell) || isWaveRangeCell(cell));
   if (holding.length === 0) return { changed: false, waveCleared: false };
-  const { cells: touched, lightColumns } = withGroupCells(holding);
+  const { cells: touched, groupCells } = withGroupCells(holding);
   const changed = editManyCells(type, description, touched, () => {
     for (const cell of holding) clearCellByKind(cell);
-    for (const col of lightColumns) updateGroupRows(col);
+    for (const cell of groupCells) updateGroupRow(cell.row, cell.col);
   }, { renderColumn });
   if (changed && holding.some((cell) => cell.row === WATER_HEADER_ROW)) useService('ticks').redraw();
   // A wave range shapes the columns after it, and one that starts before the rectangle too.
@@ -142,11 +157,11 @@ function clearAsOneStep(cells, type, description, renderColumn) {
  * @returns {ClearResult}
  */
 export function clearRectangle(bounds, { reset = false } = {}) {
-  const cells = rectangleClearCells(bounds);
-  const count = cells.length;
+  const holding = rectangleClearCells(bounds, holdsContent);
+  const { count } = holding;
   const description = reset ? `Clear & Reset ${count} cell(s)` : `Clear ${count} cell(s)`;
   const c1 = Math.min(bounds.c1, (State.gridEls[0]?.length ?? 1) - 1);
-  const { changed, waveCleared } = clearAsOneStep(cells, reset ? 'clear-reset' : 'clear', description, c1);
+  const { changed, waveCleared } = clearAsOneStep(holding, reset ? 'clear-reset' : 'clear', description, c1);
   return { changed, count, waveCleared, c0: Math.max(0, bounds.c0), c1 };
 }
 
@@ -174,5 +189,5 @@ export function clearCellByRightClick(cell) {
       if (childCell !== undefined) cells.push(childCell);
     }
   }
-  return clearAsOneStep(cells, 'clear', `Clear • ${label}`, cell.col).changed;
+  return clearAsOneStep(cells.filter(holdsContent), 'clear', `Clear • ${label}`, cell.col).changed;
 }

@@ -4,7 +4,7 @@
 // marks are refreshed and the simulator is re-rendered at the column. While a fountain file
 // loads the mutators just run, with none of this.
 import { State } from './state.js';
-import { recordMulti, clearHistory } from './undo-history.js';
+import { recordMulti, recordCells, clearHistory } from './undo-history.js';
 import { afterCellsChanged } from './edit-effects.js';
 
 /** @typedef {import('./cell-record.js').Cell} Cell */
@@ -29,8 +29,6 @@ export function editCells(type, description, pairs, { renderColumn } = {}) {
   return true;
 }
 
-const unchanged = () => true;
-
 /**
  * An edit whose changes one operation makes, `apply()`, over many cells: every cell it may
  * change is listed in `cells` (their before images are taken first), and the whole is one
@@ -42,12 +40,14 @@ const unchanged = () => true;
  * @param {{ renderColumn?: number }} [options]
  * @returns {boolean}
  */
-export function editManyCells(type, description, cells, apply, options) {
+export function editManyCells(type, description, cells, apply, { renderColumn } = {}) {
   if (cells.length === 0) return false;
-  const pairs = new Array(cells.length);
-  for (let i = 0; i < cells.length; i += 1) pairs[i] = { cell: cells[i], mutator: unchanged };
-  pairs[0].mutator = apply;
-  return editCells(type, description, pairs, options);
+  if (!recordCells(type, description, cells, apply)) return false;
+  if (State.isImportingFountain) return true;
+  const column = renderColumn ?? cells[0].col;
+  State.lastEditedColumn = column;
+  afterCellsChanged(cells, column);
+  return true;
 }
 
 /**

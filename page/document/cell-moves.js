@@ -17,7 +17,7 @@ import {
 } from './wave-range.js';
 import { waveTimerColumns } from './wave-config.js';
 import { parseWaveConfig, invalidateCaches } from './command-cache.js';
-import { isLightRow, updateGroupRows } from './light-painting.js';
+import { isLightRow, updateGroupRow } from './light-painting.js';
 import { withGroupCells } from './cell-clearing.js';
 import { WATER_HEADER_ROW, noteAt, setNote, editableNoteText } from './water-notes.js';
 import { renderAtColumn } from './edit-effects.js';
@@ -216,7 +216,7 @@ export function moveImport(source, target) {
  */
 export function moveLighting(source, target) {
   const { hex, color, visualColor } = source;
-  const { cells, lightColumns } = withGroupCells([target, source]);
+  const { cells, groupCells } = withGroupCells([target, source]);
   const moved = editManyCells('move', `Move lighting • ${getRowLabel(source.row)}`, cells, () => {
     if (target.text === MARK_LOOK.A.text) {
       delete target.text;
@@ -233,7 +233,7 @@ export function moveLighting(source, target) {
     for (const field of ['hex', 'color', 'visualColor', 'title', 'gradientData']) delete source[field];
     if (source.text !== MARK_LOOK.A.text) delete source.fill;
     for (const mark of GRADIENT_MARKS) removeMark(source, mark);
-    for (const col of lightColumns) updateGroupRows(col);
+    for (const cell of groupCells) updateGroupRow(cell.row, cell.col);
   }, { renderColumn: source.col });
   if (moved) renderAtColumn(target.col);
   return moved;

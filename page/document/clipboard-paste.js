@@ -20,7 +20,7 @@ import { blockingRowOf, runningActivity } from './spout-helix-exclusion.js';
 import { clearImportedStep, clearWaveCell, isImportedStep, isWaveRangeCell, markWaveRange, waveRangeCells } from './wave-range.js';
 import { waveTimerColumns } from './wave-config.js';
 import { isStepCommand } from './fountain-cells.js';
-import { colourTooltip, isLightRow, isLitColour, updateGroupRows } from './light-painting.js';
+import { colourTooltip, isLightRow, isLitColour, updateGroupRow } from './light-painting.js';
 import { clearCellByKind, withGroupCells } from './cell-clearing.js';
 import { invalidateCaches } from './command-cache.js';
 import { ITEM_TYPE, PEACOCK_COLOR_KEYS, PEACOCK_LIGHTS_LABEL } from './clipboard-items.js';
@@ -157,7 +157,7 @@ function exclusionTracker() {
  * change (`cells`, wave ranges they touch included), the ranges removed first, the refused
  * water levels.
  * @typedef {{ kind: string, cell: Cell, endCol?: number, [field: string]: any }} PasteOp
- * @typedef {{ ops: PasteOp[], cells: Cell[], lightColumns: number[], removedRanges: Cell[], skipped: Cell[],
+ * @typedef {{ ops: PasteOp[], cells: Cell[], groupCells: Cell[], removedRanges: Cell[], skipped: Cell[],
  *   wavesChanged: boolean }} PastePlan
  */
 
@@ -265,8 +265,8 @@ export function planPaste(placements) {
   for (const cell of removedRanges) touched.add(cell);
   const wavesChanged = removedRanges.length > 0 || ops.some((op) => op.kind === 'wave' || op.kind === 'import'
     || (op.kind === 'clear' && op.cell.row === WAVE_ROW));
-  const { cells, lightColumns } = withGroupCells([...touched]);
-  return { ops, cells, lightColumns, removedRanges, skipped, wavesChanged };
+  const { cells, groupCells } = withGroupCells([...touched]);
+  return { ops, cells, groupCells, removedRanges, skipped, wavesChanged };
 }
 
 // ---- applying ---------------------------------------------------------------------------------
@@ -328,7 +328,7 @@ export function applyPastePlan(plan, type, description) {
   const changed = editManyCells(type, description, plan.cells, () => {
     for (const cell of plan.removedRanges) clearWaveCell(cell);
     for (const op of plan.ops) applyOp(op, waveRow);
-    for (const col of plan.lightColumns) updateGroupRows(col);
+    for (const cell of plan.groupCells) updateGroupRow(cell.row, cell.col);
   }, { renderColumn: rightmost });
   if (changed && plan.wavesChanged) invalidateCaches();
   return changed;

@@ -36,6 +36,7 @@ export const LIGHT_GROUPS = Object.freeze(ROWS
   })));
 
 const GROUP_OF_CHILD = new Map(LIGHT_GROUPS.flatMap((group) => group.children.map((child) => [child, group])));
+const GROUP_BY_ROW = new Map(LIGHT_GROUPS.map((group) => [group.row, group]));
 
 /**
  * The light group whose child row `row` is, or null.
@@ -260,6 +261,16 @@ function updateGroupCell(group, col) {
 }
 
 /**
+ * Recomputes the `A` mark of one light group (by its row) at column `col`.
+ * @param {number} groupRow
+ * @param {number} col
+ */
+export function updateGroupRow(groupRow, col) {
+  const group = GROUP_BY_ROW.get(groupRow);
+  if (group !== undefined) updateGroupCell(group, col);
+}
+
+/**
  * Recomputes the `A` marks of every light group at column `col`.
  * @param {number} col
  */
@@ -279,13 +290,25 @@ export function refreshGroupRows({ cells, wholeGrid = false }) {
     for (let col = 0; col < columns; col += 1) updateGroupRows(col);
     return;
   }
-  const touched = new Set(cells.map((cell) => `${cell.row}:${cell.col}`));
-  const done = new Set();
+  // Per group and column: 1 when the change set the group cell itself, 2 once recomputed. Flags
+  // in typed arrays, as a change may hold millions of cells.
+  const columnCount = State.gridEls[0]?.length ?? 0;
+  const flags = new Map();
+  const flagsOf = (group) => {
+    let columns = flags.get(group);
+    if (columns === undefined) flags.set(group, (columns = new Uint8Array(columnCount)));
+    return columns;
+  };
+  for (const cell of cells) {
+    const group = GROUP_BY_ROW.get(cell.row);
+    if (group !== undefined) flagsOf(group)[cell.col] = 1;
+  }
   for (const cell of cells) {
     const group = groupOfChildRow(cell.row);
-    const key = `${group?.row}:${cell.col}`;
-    if (group === null || touched.has(key) || done.has(key)) continue;
-    done.add(key);
+    if (group === null) continue;
+    const columns = flagsOf(group);
+    if (columns[cell.col] !== 0) continue;
+    columns[cell.col] = 2;
     updateGroupCell(group, cell.col);
   }
 }

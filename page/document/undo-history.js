@@ -40,7 +40,13 @@ function copyValue(value) {
  * @returns {Cell}
  */
 export function snapshotCell(cell) {
-  return copyValue(cell);
+  // A record is flat but for its marks and gradient record; a grid holds millions of records.
+  const copy = /** @type {Cell} */ ({ row: cell.row, col: cell.col });
+  for (const key in cell) {
+    const value = cell[key];
+    copy[key] = value !== null && typeof value === 'object' ? copyValue(value) : value;
+  }
+  return copy;
 }
 
 /**
@@ -116,6 +122,33 @@ export function recordMulti(type, description, pairs) {
   record(type, description, pairs.map(({ cell }, i) => ({
     row: cell.row, col: cell.col, before: befores[i], after: snapshotCell(cell),
   })));
+  return true;
+}
+
+/**
+ * Like recordMulti for one operation over many cells: takes the images of `cells`, runs
+ * `apply()` (which may change only those cells) and records one entry with a change per cell.
+ * `apply` answering false puts the cells back and records nothing.
+ * @param {string} type
+ * @param {string} description
+ * @param {Cell[]} cells
+ * @param {() => unknown} apply
+ * @returns {boolean}
+ */
+export function recordCells(type, description, cells, apply) {
+  if (State.isImportingFountain) return apply() !== false;
+  const befores = new Array(cells.length);
+  for (let i = 0; i < cells.length; i += 1) befores[i] = snapshotCell(cells[i]);
+  if (apply() === false) {
+    for (let i = befores.length - 1; i >= 0; i -= 1) applySnapshot(befores[i]);
+    return false;
+  }
+  const changes = new Array(cells.length);
+  for (let i = 0; i < cells.length; i += 1) {
+    const cell = cells[i];
+    changes[i] = { row: cell.row, col: cell.col, before: befores[i], after: snapshotCell(cell) };
+  }
+  record(type, description, changes);
   return true;
 }
 
