@@ -89,7 +89,7 @@ function buildDialog(close) {
   }
   const ok = createModalButton('OK', true, close);
   const buttons = document.createElement('div');
-  buttons.className = 'shortcuts-buttons';
+  buttons.className = 'dialog-buttons';
   buttons.appendChild(ok);
   box.appendChild(buttons);
   backdrop.addEventListener('click', (event) => {

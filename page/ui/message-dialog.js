@@ -60,7 +60,7 @@ function present({ title, message, buttons, promptDefault }) {
     if (promptDefault !== undefined) {
       input = document.createElement('input');
       input.type = 'text';
-      input.className = 'message-input';
+      input.className = 'message-input dialog-input';
       input.value = promptDefault;
       content.appendChild(input);
     }

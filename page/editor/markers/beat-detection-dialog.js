@@ -187,7 +187,7 @@ export function showBeatDetectionDialog() {
     }
   };
   const buttons = document.createElement('div');
-  buttons.className = 'beat-dialog-buttons';
+  buttons.className = 'dialog-buttons';
   buttons.append(
     createModalButton('Detect Beats', true, () => { detect(); }),
     createModalButton('Clear Markers', false, clear),

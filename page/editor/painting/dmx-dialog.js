@@ -35,6 +35,7 @@ export function askDmxValue(current) {
     const { backdrop, box } = createModalBox({ id: DIALOG_ID, boxClass: 'dmx-box', title: 'Enter DMX Value' });
     const input = document.createElement('input');
     input.id = 'dmxInput';
+    input.className = 'dialog-input';
     input.type = 'number';
     input.min = '0';
     input.max = '255';
@@ -53,7 +54,7 @@ export function askDmxValue(current) {
       finish(event.key === 'Enter' ? input.value.trim() : null);
     };
     const buttons = document.createElement('div');
-    buttons.className = 'dmx-buttons';
+    buttons.className = 'dialog-buttons';
     buttons.append(
       createModalButton('Cancel', false, () => finish(null)),
       createModalButton('OK', true, () => finish(input.value.trim())),

@@ -25,7 +25,7 @@ export function openNoteDialog(col) {
   const { backdrop, box } = createModalBox({ id: NOTE_DIALOG_ID, boxClass: 'note-dialog', title: NOTE_PROMPT });
   const input = document.createElement('input');
   input.type = 'text';
-  input.className = 'note-input';
+  input.className = 'dialog-input';
   input.maxLength = NOTE_MAX_CHARS;
   input.placeholder = PLACEHOLDER;
   input.value = editableNoteText(noteAt(col) ?? '');
@@ -52,7 +52,7 @@ export function openNoteDialog(col) {
     }
   };
   const buttons = document.createElement('div');
-  buttons.className = 'note-buttons';
+  buttons.className = 'dialog-buttons';
   buttons.append(createModalButton('Cancel', false, close), createModalButton('OK', true, confirm));
   box.append(input, buttons);
   document.body.appendChild(backdrop);
