@@ -61,6 +61,9 @@ async function installHeadlessPage(messages) {
   provideService('undoDialog', { open: quiet });
   provideService('clickDebug', { show: quiet });
   provideService('activeWater', { show: quiet });
+  // Markers read from the file are kept, as the marker band keeps them.
+  const { createMarkerList } = await import('../page/document/marker-list.js');
+  provideService('markers', createMarkerList());
   // The `A` marks of the light groups follow a load as they do in the application.
   const { addCellChangeRefresher } = await import('../page/document/edit-effects.js');
   const { refreshGroupRows } = await import('../page/document/light-painting.js');

@@ -45,16 +45,9 @@ export function noteAt(col) {
   return cell?.text === NOTE_MARK && typeof cell.title === 'string' ? cell.title : null;
 }
 
-/**
- * Sets the note of a header column (an empty or blank text removes it). Answers whether the
- * cell changed.
- * @param {number} col
- * @param {string} text
- * @returns {boolean}
- */
-export function setNote(col, text) {
-  const cell = State.gridEls[WATER_HEADER_ROW]?.[col];
-  if (cell === undefined) return false;
+// Writes a note into a header cell (an empty or blank text removes it); answers whether the
+// cell changed.
+function writeNote(cell, col, text) {
   const note = String(text ?? '').trim() === '' ? null : noteText(text);
   if (note === noteAt(col) && (note !== null || (cell.text === undefined && cell.title === undefined))) return false;
   if (note === null) {
@@ -64,14 +57,13 @@ export function setNote(col, text) {
     cell.text = NOTE_MARK;
     cell.title = note;
   }
-  markCellsChanged([cell], col);
-  useService('ticks').redraw();
   return true;
 }
 
 /**
- * Sets many notes at once ([{ col, text }], as setNote each), with one round of effects and one
- * redraw of the tick band. Columns outside the row are left out. Answers how many cells changed.
+ * Sets many notes at once ([{ col, text }]; an empty or blank text removes a note), with one
+ * round of effects and one redraw of the tick band. Columns outside the row are left out.
+ * Answers how many cells changed.
  * @param {{ col: number, text: string }[]} entries
  * @returns {number}
  */
@@ -81,20 +73,19 @@ export function setNotes(entries) {
   const changed = [];
   for (const { col, text } of entries) {
     const cell = cells[col];
-    if (cell === undefined) continue;
-    const note = String(text ?? '').trim() === '' ? null : noteText(text);
-    if (note === noteAt(col)) continue;
-    if (note === null) {
-      delete cell.text;
-      delete cell.title;
-    } else {
-      cell.text = NOTE_MARK;
-      cell.title = note;
-    }
-    changed.push(cell);
+    if (cell !== undefined && writeNote(cell, col, text)) changed.push(cell);
   }
   if (changed.length === 0) return 0;
   markCellsChanged(changed, changed[0].col);
   useService('ticks').redraw();
   return changed.length;
 }
+
+/**
+ * Sets the note of a header column (an empty or blank text removes it). Answers whether the
+ * cell changed.
+ * @param {number} col
+ * @param {string} text
+ * @returns {boolean}
+ */
+export const setNote = (col, text) => setNotes([{ col, text }]) === 1;
