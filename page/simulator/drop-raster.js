@@ -11,6 +11,10 @@ export class DropRaster {
     this.pixels = new Uint32Array(0); // the same bytes, one RGBA pixel per element (little-endian)
     this.top = Infinity; // rows painted since the last clear
     this.bottom = -1;
+    // The next segment to paint: x0, y0, x1, y1, width, opacity. Callers painting thousands of
+    // segments a frame write them here and call paintSegment, because numbers handed over as
+    // arguments of a call that is not inlined are allocated on the heap one by one.
+    this.segment = new Float64Array(6);
   }
 
   /**
@@ -48,7 +52,31 @@ export class DropRaster {
    * @param {number} alpha
    */
   streak(x0, y0, x1, y1, width, r, g, b, alpha) {
-    const reach = width / 2 + 0.5;
+    const segment = this.segment;
+    segment[0] = x0;
+    segment[1] = y0;
+    segment[2] = x1;
+    segment[3] = y1;
+    segment[4] = width;
+    segment[5] = alpha;
+    this.paintSegment(r | (g << 8) | (b << 16));
+  }
+
+  /**
+   * Paints the segment written into `segment` in a colour packed as red | green << 8 | blue << 16.
+   * @param {number} colour
+   */
+  paintSegment(colour) {
+    const segment = this.segment;
+    const x0 = segment[0];
+    const y0 = segment[1];
+    const x1 = segment[2];
+    const y1 = segment[3];
+    const alpha = segment[5];
+    const r = colour & 255;
+    const g = (colour >> 8) & 255;
+    const b = (colour >> 16) & 255;
+    const reach = segment[4] / 2 + 0.5;
     // Only pixels whose centres lie within reach of the segment's box can be touched.
     const left = Math.max(0, Math.ceil(Math.min(x0, x1) - reach - 0.5));
     const right = Math.min(this.width - 1, Math.floor(Math.max(x0, x1) + reach - 0.5));

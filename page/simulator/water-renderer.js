@@ -84,9 +84,33 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     previousBottom = -1;
   }
 
-  // One segment in a prepared colour, from logical coordinates.
+  // One segment in a prepared colour, from logical coordinates. The numbers go through the
+  // raster's segment array, so painting allocates nothing.
+  const pending = raster.segment;
   function segment(x0, y0, x1, y1, width, packed, opacity) {
-    raster.streak(x0 * dpr, y0 * dpr, x1 * dpr, y1 * dpr, width * dpr, packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, opacity);
+    pending[0] = x0 * dpr;
+    pending[1] = y0 * dpr;
+    pending[2] = x1 * dpr;
+    pending[3] = y1 * dpr;
+    pending[4] = width * dpr;
+    pending[5] = opacity;
+    raster.paintSegment(packed);
+  }
+
+  // The light of particle i of a pool, into `colour`. The position is read here, from the pool,
+  // so that the paint loops hand only the index on: a loop with many helpers cannot inline
+  // them all, and positions handed to a call that is not inlined are allocated one by one.
+  function moduleDropLight(pool, i) {
+    moduleDropColour(lightFrame, pool.x[i], pool.y[i], colour);
+  }
+  function peacockLightOf(pool, i) {
+    peacockColour(lightFrame, pool.x[i], pool.y[i], colour);
+  }
+  function curtainLight(pool, i) {
+    curtainColour(lightFrame, pool.x[i], pool.y[i], colour);
+  }
+  function spoutLight(pool, i) {
+    spoutColour(lightFrame, pool.x[i], pool.y[i], colour);
   }
 
   // The drawing colour of `colour` with every channel at the nearest multiple of 5.
@@ -102,7 +126,7 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
       if (!(a[i] > 0)) continue;
       const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
       if (opacity <= 0) continue;
-      peacockColour(lightFrame, x[i], y[i], colour);
+      peacockLightOf(pool, i);
       segment(px[i], py[i], x[i], y[i], halfStepWidth(thick[i]), quantisedColour(), opacity);
     }
   }
@@ -112,7 +136,7 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     const { x, y } = pool;
     const { width, opacity } = LAYER_STYLES.curtain;
     for (let i = 0; i < pool.activeCount; i++) {
-      curtainColour(lightFrame, x[i], y[i], colour);
+      curtainLight(pool, i);
       segment(x[i], y[i], x[i], y[i] + 1, width, colours.prepare(colour[0], colour[1], colour[2]), opacity);
     }
   }
@@ -168,7 +192,7 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
       if (!(a[i] > 0)) continue;
       const opacity = steppedOpacity(a[i], opacityBias, opacitySteps);
       if (opacity <= 0) continue;
-      spoutColour(lightFrame, x[i], y[i], colour);
+      spoutLight(pool, i);
       segment(px[i], py[i], x[i], y[i], width, quantisedColour(), opacity);
     }
   }
@@ -182,7 +206,7 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     for (let i = 0; i < pool.activeCount; i++) {
       const px = x[i];
       const py = y[i];
-      moduleDropColour(lightFrame, px, py, colour);
+      moduleDropLight(pool, i);
       tintWater(colour);
       const speed = Math.sqrt(vx[i] * vx[i] + vy[i] * vy[i]);
       const height = baseY[i] - py;
