@@ -71,7 +71,7 @@ test.describe('simulator drawing', () => {
     await page.clock.runFor(2000);
     // Fixture 4 sits on nozzle 8 (810.8, 351.2) and points 73.5° up and to the right.
     const inBeam = [835, 180, 50, 60];
-    const outside = [600, 190, 50, 50];
+    const outside = [560, 150, 120, 120]; // seen from the fixture: 123° to 162°
     const particlesOutside = await page.evaluate(([left, top, w, h]) => {
       const { x, y, activeCount } = SimulatorAPI.particlePools.peacock;
       let inside = 0;
@@ -79,7 +79,7 @@ test.describe('simulator drawing', () => {
       return inside;
     }, outside);
     expect(await countPixels(page, inBeam, 'green')).toBeGreaterThan(40);
-    expect(particlesOutside).toBeGreaterThan(5);
+    expect(particlesOutside).toBeGreaterThan(10);
     expect(await countPixels(page, outside, 'lit')).toBe(0);
   });
 
