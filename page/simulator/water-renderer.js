@@ -53,12 +53,21 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
   let drawnBackgroundBrightness = brightness.background;
   let dpr = 1;
 
-  // The gradient is built again only when the surface size or the background brightness changes.
-  function backgroundGradient(ctx, width, height) {
+  // The background gradient, painted once into an image of the canvas's size: copying that
+  // image costs a fraction of shading the gradient again every frame. It is painted again only
+  // when the surface size or the background brightness changes.
+  function backgroundImage() {
+    const { width, height } = core.simCanvas;
     const key = `${width}x${height}@${brightness.background}`;
     if (key !== backgroundKey) {
-      background = ctx.createLinearGradient(0, 0, 0, height);
-      for (const [stop, css] of backgroundStops(brightness.background)) background.addColorStop(stop, css);
+      background = document.createElement('canvas');
+      background.width = width;
+      background.height = height;
+      const backgroundCtx = background.getContext('2d');
+      const gradient = backgroundCtx.createLinearGradient(0, 0, 0, height);
+      for (const [stop, css] of backgroundStops(brightness.background)) gradient.addColorStop(stop, css);
+      backgroundCtx.fillStyle = gradient;
+      backgroundCtx.fillRect(0, 0, width, height);
       backgroundKey = key;
     }
     return background;
@@ -264,8 +273,9 @@ export function createWaterRenderer(core, engine, brightness = { water: 1, backg
     if (core.isPopup) {
       ctx.clearRect(0, 0, width, height);
     } else {
-      core.setFillStyle(backgroundGradient(ctx, width, height));
-      ctx.fillRect(0, 0, width, height);
+      // Laid over the previous frame; its lower part is partly transparent, so what was drawn
+      // there fades over a few frames.
+      ctx.drawImage(backgroundImage(), 0, 0, width, height);
     }
     core.setLineCap('round');
     fillLightFrame(lightFrame, engine.controls, engine.lighting, engine.geometry,

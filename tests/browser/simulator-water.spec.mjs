@@ -69,17 +69,18 @@ test.describe('fountain simulator', () => {
 
   test('an idle fountain is not redrawn; water and a resize of the surface draw it again', async ({ page }) => {
     await open(page);
-    // Counts the background fills the canvas receives over 20 frames.
+    // Counts the backgrounds the canvas receives over 20 frames: the background image is copied
+    // onto the whole surface (a five-argument drawImage).
     const fillsOverFrames = () => page.evaluate(async () => {
       const ctx = document.getElementById('waterCanvas').getContext('2d');
-      const fillRect = ctx.fillRect;
+      const drawImage = ctx.drawImage;
       let fills = 0;
-      ctx.fillRect = (...args) => {
-        fills += 1;
-        fillRect.apply(ctx, args);
+      ctx.drawImage = (...args) => {
+        if (args.length === 5) fills += 1;
+        drawImage.apply(ctx, args);
       };
       for (let frame = 0; frame < 20; frame++) await new Promise((resolve) => requestAnimationFrame(resolve));
-      delete ctx.fillRect;
+      delete ctx.drawImage;
       return fills;
     });
     const topLeftPixel = () => page.evaluate(() => [
