@@ -11,6 +11,30 @@ export function audioFixture(name) {
   return resolve(AUDIO_FIXTURE_FOLDER, name);
 }
 
+/**
+ * A mono 16-bit PCM WAV file of samples in −1…1.
+ * @param {Float32Array} samples
+ * @param {number} rate
+ * @returns {Buffer}
+ */
+export function monoWav(samples, rate) {
+  const wav = Buffer.alloc(44 + samples.length * 2);
+  wav.write('RIFF', 0);
+  wav.writeUInt32LE(36 + samples.length * 2, 4);
+  wav.write('WAVEfmt ', 8);
+  wav.writeUInt32LE(16, 16);
+  wav.writeUInt16LE(1, 20);
+  wav.writeUInt16LE(1, 22);
+  wav.writeUInt32LE(rate, 24);
+  wav.writeUInt32LE(rate * 2, 28);
+  wav.writeUInt16LE(2, 32);
+  wav.writeUInt16LE(16, 34);
+  wav.write('data', 36);
+  wav.writeUInt32LE(samples.length * 2, 40);
+  samples.forEach((value, i) => wav.writeInt16LE(Math.round(Math.max(-1, Math.min(1, value)) * 32767), 44 + i * 2));
+  return wav;
+}
+
 // Opens the page without its splash and loads the song at `path` through the page's file chooser.
 export async function openPageWithSongAt(page, path) {
   await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));

@@ -2,6 +2,7 @@
 // Shift+press on a marker, right-click, previous/next, Shift+B and the View menu's hiding, saving
 // and loading; the dialog with its methods, messages, progress and Cancel.
 import { test, expect } from '@playwright/test';
+import { monoWav } from './audio-fixtures.mjs';
 
 const SONG_SEC = 10;
 
@@ -10,28 +11,13 @@ test.use({ viewport: { width: 1400, height: 1000 } });
 
 // A mono 16-bit WAV with a 10 ms 1 kHz click every 0.5 s from 0.5 s on (120 BPM).
 function clickTrackWav(seconds, rate = 8000) {
-  const count = Math.round(seconds * rate);
-  const wav = Buffer.alloc(44 + count * 2);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + count * 2, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(rate, 24);
-  wav.writeUInt32LE(rate * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(count * 2, 40);
+  const samples = new Float32Array(Math.round(seconds * rate));
   const burst = Math.round(0.01 * rate);
   for (let beat = 0.5; beat < seconds - 0.1; beat += 0.5) {
     const at = Math.round(beat * rate);
-    for (let i = 0; i < burst; i += 1) {
-      wav.writeInt16LE(Math.round(0.8 * 32767 * Math.sin((2 * Math.PI * 1000 * i) / rate)), 44 + (at + i) * 2);
-    }
+    for (let i = 0; i < burst; i += 1) samples[at + i] = 0.8 * Math.sin((2 * Math.PI * 1000 * i) / rate);
   }
-  return wav;
+  return monoWav(samples, rate);
 }
 
 const messageText = (page) => page.locator('#messageModalContent .message-text');

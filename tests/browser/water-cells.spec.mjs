@@ -2,6 +2,7 @@
 // menu and the digit keys, blocked cells, the sweep controls and their summary, "BPM To Tempo"
 // and the vocal analysis on a generated song, notes in the WATER header and its collapsed icons.
 import { test, expect } from '@playwright/test';
+import { monoWav } from './audio-fixtures.mjs';
 
 const SPOUT_MESSAGE = 'Cannot set Spout level - Helix is active. Set Helix to level 0 first.';
 
@@ -48,21 +49,7 @@ function clickTrackWav(bpm, seconds, rate = 8000) {
       samples[at + i] = 0.8 * (0.5 - 0.5 * Math.cos((2 * Math.PI * i) / burst)) * Math.sin((2 * Math.PI * 1000 * i) / rate);
     }
   }
-  const wav = Buffer.alloc(44 + count * 2);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + count * 2, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(rate, 24);
-  wav.writeUInt32LE(rate * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(count * 2, 40);
-  samples.forEach((value, i) => wav.writeInt16LE(Math.round(value * 32767), 44 + i * 2));
-  return wav;
+  return monoWav(samples, rate);
 }
 
 test.describe('water levels', () => {
