@@ -1,7 +1,7 @@
 // The shortcuts dialog: five headed lists of the editor's keys and gestures. A line that
 // documents one action names it, and its bold key part and text come from that action's record
 // in the action table; the other lines are [bold key part or null, rest of the line].
-import { createModalBox, createModalButton } from '../ui/modal-box.js';
+import { createModalBox, createModalButton, showModalBackdrop } from '../ui/modal-box.js';
 import { findAction } from '../core/actions.js';
 
 const SHORTCUT_SECTIONS = [
@@ -107,20 +107,11 @@ export function isShortcutsDialogOpen() {
 // Opens the dialog; an open one is replaced.
 export function showShortcutsDialog() {
   closeOpenDialog?.();
-  const onKey = (event) => {
-    if (event.key !== 'Escape') return;
-    event.preventDefault();
-    event.stopPropagation();
-    close();
-  };
-  const close = () => {
-    backdrop.remove();
-    document.removeEventListener('keydown', onKey, true);
+  let close = null;
+  const { backdrop, ok } = buildDialog(() => close());
+  close = showModalBackdrop(backdrop, () => {
     if (closeOpenDialog === close) closeOpenDialog = null;
-  };
-  const { backdrop, ok } = buildDialog(close);
-  document.body.appendChild(backdrop);
-  document.addEventListener('keydown', onKey, true);
+  });
   closeOpenDialog = close;
   ok.focus();
 }

@@ -1,5 +1,5 @@
 // The parts every modal dialog of the page is built from: a backdrop holding one titled box,
-// and the dialog buttons.
+// the dialog buttons, and showing the backdrop with Escape closing it.
 
 export function createModalBox({ id, boxClass, title }) {
   const backdrop = document.createElement('div');
@@ -24,4 +24,26 @@ export function createModalButton(label, primary, onClick) {
   button.className = primary ? 'modal-btn primary' : 'modal-btn secondary';
   button.addEventListener('click', onClick);
   return button;
+}
+
+// Shows a dialog's backdrop until the answered close function is called; Escape calls it, and
+// the key never reaches the editor's shortcuts. `onClose` runs once, when the dialog closes.
+export function showModalBackdrop(backdrop, onClose = () => {}) {
+  let open = true;
+  const onKey = (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    event.stopPropagation();
+    close();
+  };
+  const close = () => {
+    if (!open) return;
+    open = false;
+    backdrop.remove();
+    document.removeEventListener('keydown', onKey, true);
+    onClose();
+  };
+  document.body.appendChild(backdrop);
+  document.addEventListener('keydown', onKey, true);
+  return close;
 }

@@ -6,7 +6,7 @@
 // blocks of lines that the browser lays out only when they scroll into sight, so a file of many
 // thousand lines opens quickly; a search compares the commands' texts kept aside and redraws the
 // highlight only where it changes, and only near sight (the rest as it scrolls into sight).
-import { createModalBox } from '../../ui/modal-box.js';
+import { createModalBox, showModalBackdrop } from '../../ui/modal-box.js';
 import { setGridPointerBlocked } from '../grid/grid-pointer.js';
 import {
   COMMAND_RULES, HEADER_STYLE, LEGEND_ENTRIES, SEARCH_COLOURS, SEARCH_PLACEHOLDER, TIME_STAMP_COLOUR, commandCount,
@@ -300,22 +300,13 @@ export function closeCtlReview() {
 export function showCtlReview(text) {
   closeCtlReview();
   installRuleStyles();
-  const onKey = (event) => {
-    if (event.key !== 'Escape') return;
-    event.preventDefault();
-    event.stopPropagation();
-    close();
-  };
-  const close = () => {
+  let close = null;
+  const { backdrop, input, search } = buildDialog(text, () => close());
+  close = showModalBackdrop(backdrop, () => {
     search.stop();
-    backdrop.remove();
-    document.removeEventListener('keydown', onKey, true);
     setGridPointerBlocked(CTL_REVIEW_ID, false);
     if (closeOpenDialog === close) closeOpenDialog = null;
-  };
-  const { backdrop, input, search } = buildDialog(text, close);
-  document.body.appendChild(backdrop);
-  document.addEventListener('keydown', onKey, true);
+  });
   setGridPointerBlocked(CTL_REVIEW_ID, true);
   closeOpenDialog = close;
   input.focus();
