@@ -15,10 +15,18 @@ export function installPalette() {
     eyedropperPick: palette.eyedropperPick,
     isEyedropperOn: palette.isEyedropperOn,
     setEyedropper: palette.setEyedropper,
+    applyGradient: palette.applyGradient,
+    applyFadeUp: palette.applyFadeUp,
+    applyFadeDown: palette.applyFadeDown,
+    fillSelection: palette.fillSelection,
   });
   return Object.freeze({
     build: palette.build,
     toggle: palette.toggle,
+    applyGradient: palette.applyGradient,
+    applyFadeUp: palette.applyFadeUp,
+    applyFadeDown: palette.applyFadeDown,
+    setupDrops: palette.setupDrops,
     enableDragWindow: palette.enableDragWindow,
     applyPaletteLock: palette.applyPaletteLock,
     isSwatchLocked: palette.isSwatchLocked,

@@ -23,7 +23,7 @@ export const SERVICE_NAMES = Object.freeze({
   playback: 'the playback run: isRunning(), stopForSeek(), onEnded()',
   embedder: 'the trusted page that frames this one: isPresent(), saveFile(fileName, content) → Promise of { success, error }',
   WaveAnimationAPI: 'the simulator\'s wave animation: triggerWaveAnimation(config), stopWaveAnimation()',
-  palette: 'the palette window and the current colour: isShown(), toggle(), currentColour(), pickColour(colour, { name }), eyedropperPick(colour), isEyedropperOn(), setEyedropper(on)',
+  palette: 'the palette window and the current colour: isShown(), toggle(), currentColour(), pickColour(colour, { name }), eyedropperPick(colour), isEyedropperOn(), setEyedropper(on), applyGradient(), applyFadeUp(), applyFadeDown(), fillSelection()',
   extendedPalette: 'the extended palette: open({ x, y }), close(), isOpen(), isPinned()',
   markers: 'the marker band: list(), replace(markers), addMany(markers), removeFamilies(families), clear(), nearestPrevNext(t, direction), createAt(t), timeFromBand(band, pointerX)',
   clipboard: 'the cell clipboard: paste() at the selection',

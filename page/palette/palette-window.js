@@ -53,9 +53,28 @@ export function buildPaletteWindow() {
     element('div', { className: 'pal-harmony-title', textContent: 'Complementary Colors:' }), harmonyList,
   );
 
-  const win = element('div', { id: 'paletteWin', hidden: true }, header, brightnessRow, hexRow, box, harmony);
+  const button = (id, text) => element('button', { id, type: 'button', textContent: text, className: 'pal-btn' });
+  const gradientBtn = button('gradientBtn', 'Grd.');
+  const fillBtn = button('fillBtn', 'Fill');
+  const swapBtn = button('swapBtn', 'Swap');
+  const fadeUpBtn = button('fadeUpBtn', 'Fade Up');
+  const fadeDownBtn = button('fadeDownBtn', 'Fade Down');
+  const buttonRow = element('div', { className: 'pal-btn-row' }, gradientBtn, fillBtn, swapBtn, fadeUpBtn, fadeDownBtn);
+  const startDrop = element('div', {
+    id: 'startDrop', className: 'pal-drop', title: 'Click to activate, then click any swatch to set start color',
+  });
+  const endDrop = element('div', {
+    id: 'endDrop', className: 'pal-drop', title: 'Click to activate, then click any swatch to set end color',
+  });
+  const gradPreview = element('div', { id: 'gradPreview', title: 'Click to save this gradient to the palette' });
+  const gradientRow = element('div', { className: 'pal-gradient-row' }, startDrop, gradPreview, endDrop);
+
+  const win = element('div', { id: 'paletteWin', hidden: true }, header, brightnessRow, hexRow, box, buttonRow, gradientRow, harmony);
   document.body.appendChild(win);
-  return { win, chip, handle, eyedropper, size, extended, brightness, brightnessNum, hex, grid, harmony, harmonyList };
+  return {
+    win, chip, handle, eyedropper, size, extended, brightness, brightnessNum, hex, grid, harmony, harmonyList,
+    gradientBtn, fillBtn, swapBtn, fadeUpBtn, fadeDownBtn, startDrop, gradPreview, endDrop,
+  };
 }
 
 const pageSize = () => ({ width: document.documentElement.clientWidth, height: document.documentElement.clientHeight });

@@ -12,6 +12,7 @@ import { readStoredSwatches } from './swatch-store.js';
 import { createHarmonyRow } from './harmony-row.js';
 import { createEyedropper } from './eyedropper.js';
 import { createSizeControl } from './palette-size.js';
+import { createGradientControls } from './gradient-controls.js';
 
 export function createPalette() {
   let parts = null;
@@ -23,22 +24,22 @@ export function createPalette() {
     const current = createCurrentColour(controls);
     const harmony = createHarmonyRow(controls.harmony, controls.harmonyList, (hex) => current.setColour(hex));
     const eyedropper = createEyedropper(controls.eyedropper);
+    let gradient = null;
     const grid = createSwatchGrid(controls.grid, {
       pick(slot) {
-        if (slot.kind === 'gradient') {
-          State.startColor = slot.start;
-          State.endColor = slot.end;
-        }
+        if (slot.kind === 'gradient') gradient.setEnds(slot.start, slot.end);
         const colour = current.setColour(slot.kind === 'gradient' ? slot.start : slot.hex);
         harmony.show(colour);
       },
       slotColour: current.slotColour,
       colourName: () => State.activeColorName,
     });
-    parts = { controls, placement, current, harmony, eyedropper, grid };
+    gradient = createGradientControls(controls, { current, grid });
+    parts = { controls, placement, current, harmony, eyedropper, grid, gradient };
 
     current.wire();
     grid.wire();
+    gradient.wire();
     if (!grid.hasUserColours()) grid.restore(readStoredSwatches());
     current.setColour(INITIAL_COLOUR);
     createSizeControl(controls.win, controls.size);
@@ -85,5 +86,10 @@ export function createPalette() {
     isEyedropperOn: () => State.eyedropperActive,
     setEyedropper: (on) => built().eyedropper.set(on),
     toggleEyedropper: () => built().eyedropper.toggle(),
+    applyGradient: () => built().gradient.applyGradient(),
+    applyFadeUp: () => built().gradient.applyFadeUp(),
+    applyFadeDown: () => built().gradient.applyFadeDown(),
+    fillSelection: () => built().gradient.fill(),
+    setupDrops: () => built().gradient.setupDrops(),
   };
 }
