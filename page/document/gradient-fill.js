@@ -9,7 +9,7 @@ import { CELL_MARK, MARK_LOOK, hasMark, addMark, removeMark } from './cell-recor
 import { State } from './state.js';
 import { editManyCells } from './cell-edit.js';
 import {
-  LIGHT_GROUPS, groupOfChildRow, isLightRow, isPairGroupRow, paint, setCellColorWithTooltip, shownColour,
+  LIGHT_GROUPS, colourTooltip, groupOfChildRow, isLightRow, isPairGroupRow, paint, shownColour,
   updateGroupRows, moduleTransitionRule,
 } from './light-painting.js';
 
@@ -139,23 +139,24 @@ function markRun(cells) {
 // children of "Spout/Helix" and "Dove", the cut pieces of gradient runs, the column after the
 // span and the group cells of c0 … c1 + 1.
 function touchedCells(rows, c0, c1) {
-  const seen = new Set();
+  // The rectangle's cells are distinct; only the group cells may repeat them.
   const cells = [];
-  const add = (cell) => {
-    if (cell !== undefined && !seen.has(cell)) {
-      seen.add(cell);
-      cells.push(cell);
-    }
-  };
+  const inRows = new Set(rows);
   const pieces = new Map();
   for (const row of rows) {
-    for (let col = c0; col <= c1 + 1; col += 1) add(rowCells(row)[col]);
+    const rowOfCells = rowCells(row);
+    const last = Math.min(c1 + 1, rowOfCells.length - 1);
+    for (let col = c0; col <= last; col += 1) cells.push(rowOfCells[col]);
     const cut = cutRunPieces(row, c0, c1);
     pieces.set(row, cut);
-    cut.before.forEach(add);
-    cut.after.forEach(add);
+    cells.push(...cut.before, ...cut.after.filter((cell) => cell.col > last));
   }
-  for (const group of LIGHT_GROUPS) for (let col = c0; col <= c1 + 1; col += 1) add(rowCells(group.row)[col]);
+  for (const group of LIGHT_GROUPS) {
+    if (inRows.has(group.row)) continue;
+    const rowOfCells = rowCells(group.row);
+    const last = Math.min(c1 + 1, rowOfCells.length - 1);
+    for (let col = c0; col <= last; col += 1) cells.push(rowOfCells[col]);
+  }
   return { cells, pieces };
 }
 
@@ -189,11 +190,14 @@ function dropAMark(cell) {
 
 const hasGroupRow = (r0, r1) => LIGHT_GROUPS.some((group) => group.row >= r0 && group.row <= r1);
 
-function colourSpanCell(cell, colour, hex) {
+// Colours one cell of a span: `colour` as command and drawn colour, its tooltip, `hex`, the
+// gradient border. `colour` is the stored form ("#RRGGBB"; lower case for a fade).
+function colourSpanCell(cell, colour, title) {
   dropAMark(cell);
-  setCellColorWithTooltip(cell, colour);
   cell.color = colour;
-  cell.hex = hex;
+  if (cell.fill !== undefined) cell.fill = colour;
+  cell.title = title;
+  cell.hex = colour.slice(1).toUpperCase();
   addMark(cell, CELL_MARK.GRADIENT_UNDERLINE);
 }
 
@@ -213,6 +217,7 @@ export function applyGradient(bounds, startColor, endColor) {
   if (c0 === 0 || c1 === 0) return { ok: false, message: GRADIENT_MESSAGES.column0Gradient };
   const n = c1 - c0 + 1;
   const colours = spanColours(start, end, n);
+  const titles = colours.map((colour) => colourTooltip(colour));
   const rows = spanRows(r0, r1);
   const { cells, pieces } = touchedCells(rows, c0, c1);
   const withGroup = hasGroupRow(r0, r1);
@@ -232,7 +237,7 @@ export function applyGradient(bounds, startColor, endColor) {
         for (let i = 0; i < n; i += 1) {
           const cell = rowCells(target)[c0 + i];
           if (cell === undefined) continue;
-          colourSpanCell(cell, colours[i], colours[i].slice(1));
+          colourSpanCell(cell, colours[i], titles[i]);
           if (i === 0) {
             addMark(cell, CELL_MARK.GRADIENT_START);
             cell.gradientData = { startCol: c0, count: n, startColor: start, endColor: end };
@@ -269,6 +274,8 @@ export function applyFade(bounds, colourChoice, direction) {
   }
   const n = c1 - c0 + 1;
   const colours = direction === FADE.UP ? spanColours(BLACK, colourChoice.colour, n) : spanColours(colourChoice.colour, BLACK, n);
+  const lowerColours = colours.map((colour) => colour.toLowerCase());
+  const titles = colours.map((colour) => colourTooltip(colour));
   const rows = [];
   for (let row = r0; row <= r1; row += 1) rows.push(row);
   const { cells, pieces } = touchedCells(rows, c0, c1);
@@ -281,8 +288,7 @@ export function applyFade(bounds, colourChoice, direction) {
       for (let i = 0; i < n; i += 1) {
         const cell = rowCells(row)[c0 + i];
         if (cell === undefined) continue;
-        colourSpanCell(cell, colours[i], colours[i].slice(1));
-        cell.color = colours[i].toLowerCase();
+        colourSpanCell(cell, lowerColours[i], titles[i]);
       }
     }
     if (!withGroup) for (let col = c0; col <= c1; col += 1) updateGroupRows(col);

@@ -94,6 +94,8 @@ test('a rectangle cutting an existing gradient re-marks the pieces left outside 
   assert.equal(cellAt('Back Row', 10).gradientData.count, 3);
   assert.deepEqual(cellAt('Back Row', 16).gradientData,
     { startCol: 16, count: 4, startColor: cellAt('Back Row', 16).color, endColor: '#FFFFFF' });
+  const changed = historyEntries().at(-1).changes.map(({ row, col }) => `${row}:${col}`);
+  assert.equal(new Set(changed).size, changed.length, 'each cell has one undo image');
   UndoHistory.undo(1);
   assert.deepEqual(imagesOf(['Back Row'], 10, 19), before, 'undo restores the whole run, marks included');
 });
