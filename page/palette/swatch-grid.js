@@ -5,7 +5,7 @@
 // to their elements is undone. Shift+clicks are left to the extended palette.
 import { ColorLib } from '../lib/color.js';
 import {
-  BLANK_SLOT, SWATCH_COUNT, freshSwatches, isLockedIndex, solidSlot, swatchTooltip,
+  BLANK_SLOT, SWATCH_COUNT, freshSwatches, isLockedIndex, solidSlot, swatchColour, swatchTooltip,
 } from './swatch-table.js';
 import { writeSwatches } from './swatch-store.js';
 
@@ -61,6 +61,8 @@ export function createSwatchGrid(container, { pick, slotColour, colourName }) {
   const elements = slots.map((slot, index) => {
     const swatch = document.createElement('div');
     swatch.dataset.index = String(index);
+    // A filled swatch can be dragged as its colour (onto a user slot or a gradient end).
+    swatch.draggable = true;
     draw(swatch, slot);
     return swatch;
   });
@@ -119,7 +121,19 @@ export function createSwatchGrid(container, { pick, slotColour, colourName }) {
     if (filled !== null) setSlot(index, filled);
   }
 
+  function onDragStart(event) {
+    const index = indexOf(event);
+    const colour = index < 0 ? null : swatchColour(slots[index]);
+    if (colour === null || event.dataTransfer === null) {
+      event.preventDefault();
+      return;
+    }
+    event.dataTransfer.setData('text/plain', colour);
+    event.dataTransfer.effectAllowed = 'copy';
+  }
+
   function wire() {
+    container.addEventListener('dragstart', onDragStart);
     container.addEventListener('click', onClick);
     container.addEventListener('contextmenu', onContextMenu);
     container.addEventListener('dragover', onDragOver);

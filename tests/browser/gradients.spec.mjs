@@ -133,4 +133,30 @@ test('a click on the preview applies the gradient and saves it as a swatch; Swap
   await expect(swatch(page, 16)).toHaveAttribute('title', 'Gradient: #FFFF00 → #000000');
   expect(await page.evaluate(() => JSON.parse(localStorage.getItem('palette.gradients.v1'))))
     .toEqual({ 16: { start: 'FFFF00', end: '000000' } });
+
+  // A click on the gradient swatch loads both ends and makes its start the current colour.
+  await page.locator('#startDrop').click({ button: 'right' });
+  await swatch(page, 16).click();
+  await expect(page.locator('#startDrop')).toHaveCSS('background-color', 'rgb(255, 255, 0)');
+  await expect(page.locator('#endDrop')).toHaveCSS('background-color', 'rgb(0, 0, 0)');
+  expect(await page.evaluate(() => window.State.activeColor)).toBe('#FFFF00');
+});
+
+test('the chip sets the active end; a swatch dragged onto a drop sets that end and the current colour', async ({ page }) => {
+  await page.keyboard.press('c');
+  await page.locator('#hex').fill('123456');
+  await page.locator('#endDrop').click();
+  await page.locator('#currentColorSwatch').click();
+  await expect(page.locator('#endDrop')).toHaveCSS('background-color', 'rgb(18, 52, 86)');
+  await expect(page.locator('#colorHarmonySection')).toBeHidden();
+  expect(await page.evaluate(() => localStorage.getItem('palette.endHex.v1'))).toBe('#123456');
+
+  await swatch(page, 9).dragTo(page.locator('#startDrop')); // "Cyan"
+  await expect(page.locator('#startDrop')).toHaveCSS('background-color', 'rgb(0, 255, 255)');
+  expect(await page.evaluate(() => window.State.activeColor)).toBe('#00FFFF');
+  expect(await page.evaluate(() => localStorage.getItem('palette.startHex.v1'))).toBeNull();
+  // The stored end is restored on the next start.
+  await page.reload();
+  await page.waitForFunction(() => window.State?.gridEls?.length === 63);
+  await expect(page.locator('#endDrop')).toHaveCSS('background-color', 'rgb(18, 52, 86)');
 });
