@@ -159,3 +159,12 @@ test('fill with a module group selected skips its children; water rows are never
   assert.deepEqual(rowColours('Module 1 - Left Side', 4, 5), [undefined, undefined]);
   assert.equal(State.gridEls[rowOf('Helix')][4].color, undefined);
 });
+
+test('where a gradient on module children ends, the module\'s own colour is commanded again', () => {
+  Object.assign(cellAt('Module 4', 7), { color: '#0000FF' });
+  applyGradient(rect('Module 4 - Left Side', 'Module 4 - Left Side', 5, 6), '#FF0000', '#00FF00');
+  assert.equal(cellAt('Module 4', 7).hex, '0000FF');
+  assert.equal(cellAt('Module 4', 5).text, 'A', 'the module shows its lit children where it has no colour of its own');
+  UndoHistory.undo(1);
+  assert.equal(cellAt('Module 4', 7).hex, undefined, 'undo takes the command point back');
+});
