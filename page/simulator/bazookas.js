@@ -1,8 +1,9 @@
 // The bazookas: two jets outside modules 1 and 7 that shoot inwards, 30° from vertical. The
 // level eases through the `bazookas` transition (in level units); a fall to 0 runs the height
 // down linearly over 1.5 s.
-import { FIXTURES, MODULE_GRAVITY } from './constants.js';
-import { clamp, jitter, levelToHeight, rand, vyForHeight } from './formulas.js';
+import { FIXTURES } from './constants.js';
+import { jitter, levelToHeight, rand, vyForHeight } from './formulas.js';
+import { stepFallingDrops } from './falling-drops.js';
 
 const { maxHeight: MAX_HEIGHT, defaultAngleDeg: ANGLE_DEG } = FIXTURES.bazookas;
 const RAMP_DOWN_SECONDS = 1.5;
@@ -120,21 +121,6 @@ export class Bazookas {
 
   /** @param {number} dt */
   integrate(dt) {
-    const pool = this.pool;
-    const { x, y, px, py, vx, vy, life, age, a, baseY } = pool;
-    const fall = MODULE_GRAVITY * dt;
-    const fade = this.fadeScale;
-    let i = 0;
-    while (i < pool.activeCount) {
-      px[i] = x[i];
-      py[i] = y[i];
-      vy[i] += fall;
-      x[i] += vx[i] * dt;
-      y[i] += vy[i] * dt;
-      age[i] += dt;
-      a[i] = clamp((1 - age[i] / life[i]) * fade, 0, 1);
-      if (y[i] > baseY[i] + FALLS_BELOW || age[i] > life[i]) pool.release(i);
-      else i++;
-    }
+    stepFallingDrops(this.pool, dt, { fade: this.fadeScale, fallsBelow: FALLS_BELOW });
   }
 }

@@ -2,7 +2,8 @@
 // and 6, that can turn about the vertical. Level 5 sets them turning; a lower level stops the
 // turn, and a fall runs down linearly over 1.5 s through in-between heights.
 import { FIXTURES, MODULE_GRAVITY } from './constants.js';
-import { clamp, jitter, rand } from './formulas.js';
+import { jitter, rand } from './formulas.js';
+import { stepFallingDrops } from './falling-drops.js';
 
 const { nozzlesPerUnit: PER_UNIT, units: UNITS, levelHeights: LEVEL_HEIGHTS, baseOffset: BASE_OFFSET } = FIXTURES.doves;
 const NOZZLE_COUNT = PER_UNIT * UNITS;
@@ -151,22 +152,6 @@ export class Doves {
 
   /** @param {number} dt */
   integrate(dt) {
-    const pool = this.pool;
-    const { x, y, z, px, py, pz, vx, vy, vz, life, age, a, baseY } = pool;
-    const fall = MODULE_GRAVITY * dt;
-    let i = 0;
-    while (i < pool.activeCount) {
-      px[i] = x[i];
-      py[i] = y[i];
-      pz[i] = z[i];
-      vy[i] += fall;
-      x[i] += vx[i] * dt;
-      y[i] += vy[i] * dt;
-      z[i] += vz[i] * dt;
-      age[i] += dt;
-      a[i] = clamp((1 - age[i] / life[i]) * 1.1, 0, 1);
-      if (y[i] > baseY[i] + FALLS_BELOW || age[i] > life[i]) pool.release(i);
-      else i++;
-    }
+    stepFallingDrops(this.pool, dt, { fade: 1.1, fallsBelow: FALLS_BELOW, depth: true });
   }
 }

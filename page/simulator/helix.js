@@ -1,7 +1,8 @@
 // The helix: four nozzles circling the centre module, turning at the commanded speed. Its
 // level takes effect at once; level 0 ends it at once and lets the particles in flight finish.
 import { FIXTURES, MODULE_GRAVITY } from './constants.js';
-import { clamp, jitter, rand } from './formulas.js';
+import { jitter, rand } from './formulas.js';
+import { stepFallingDrops } from './falling-drops.js';
 
 const { nozzles: NOZZLES, width: HELIX_WIDTH, levelHeights: LEVEL_HEIGHTS } = FIXTURES.helix;
 const RADIUS = HELIX_WIDTH / 2;
@@ -97,22 +98,6 @@ export class Helix {
 
   /** @param {number} dt */
   integrate(dt) {
-    const pool = this.pool;
-    const { x, y, z, px, py, pz, vx, vy, vz, life, age, a, baseY } = pool;
-    const fall = MODULE_GRAVITY * dt;
-    let i = 0;
-    while (i < pool.activeCount) {
-      px[i] = x[i];
-      py[i] = y[i];
-      pz[i] = z[i];
-      vy[i] += fall;
-      x[i] += vx[i] * dt;
-      y[i] += vy[i] * dt;
-      z[i] += vz[i] * dt;
-      age[i] += dt;
-      a[i] = clamp((1 - age[i] / life[i]) * 1.2, 0, 1);
-      if (y[i] > baseY[i] + FALLS_BELOW || age[i] > life[i]) pool.release(i);
-      else i++;
-    }
+    stepFallingDrops(this.pool, dt, { fade: 1.2, fallsBelow: FALLS_BELOW, depth: true });
   }
 }

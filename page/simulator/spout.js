@@ -1,7 +1,8 @@
 // The spout: one tall jet on the centre module. A new level takes effect at once; level 0
 // runs the level down linearly over half a second, so the jet steps down level by level.
-import { FIXTURES, MODULE_GRAVITY } from './constants.js';
-import { clamp, jitter, vyForHeight } from './formulas.js';
+import { FIXTURES } from './constants.js';
+import { jitter, vyForHeight } from './formulas.js';
+import { stepFallingDrops } from './falling-drops.js';
 
 const { levelHeights: LEVEL_HEIGHTS, maxHeight: MAX_HEIGHT, lineWidth: LINE_WIDTH } = FIXTURES.spout;
 const RAMP_DOWN_SECONDS = 0.5;
@@ -107,20 +108,6 @@ export class Spout {
 
   /** @param {number} dt */
   integrate(dt) {
-    const pool = this.pool;
-    const { x, y, px, py, vx, vy, life, age, a, baseY } = pool;
-    const fall = MODULE_GRAVITY * dt;
-    let i = 0;
-    while (i < pool.activeCount) {
-      px[i] = x[i];
-      py[i] = y[i];
-      vy[i] += fall;
-      x[i] += vx[i] * dt;
-      y[i] += vy[i] * dt;
-      age[i] += dt;
-      a[i] = clamp((1 - age[i] / life[i]) * 1.1, 0, 1);
-      if (y[i] > baseY[i] + FALLS_BELOW || age[i] > life[i]) pool.release(i);
-      else i++;
-    }
+    stepFallingDrops(this.pool, dt, { fade: 1.1, fallsBelow: FALLS_BELOW });
   }
 }
