@@ -100,9 +100,9 @@ function start() {
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
   //    grid and its view with the toolbar and keys, water cells and sweeps, the palette window
-  //    and the extended palette, painting, the fountain file, the transport, waves, the CTL
-  //    export and review, markers and beat detection, the Lyrics Helper, and the question
-  //    before leaving with unsaved changes.
+  //    and the extended palette, painting, the fountain file, the transport, waves, grid
+  //    editing and the clipboard, the CTL export and review, markers and beat detection, the
+  //    Lyrics Helper, and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
