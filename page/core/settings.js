@@ -11,6 +11,9 @@
 
 const positiveNumber = (value) => Number.isFinite(value) && value > 0;
 const isPlainObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+const isSize = (value) => value !== null && typeof value === 'object'
+  && positiveNumber(value.width) && positiveNumber(value.height);
+const isHttpsAddress = (value) => typeof value === 'string' && /^https:\/\/[^\s/]+/.test(value);
 const isPoint = (value) => value !== null && typeof value === 'object'
   && Number.isFinite(value.x) && Number.isFinite(value.y);
 
@@ -46,6 +49,16 @@ export const SETTINGS = Object.freeze({
   'extendedPalette.position': { type: 'json', fallback: null },
   'extendedPalette.siteAddress': { type: 'text', fallback: 'https://colorhunt.co' },
   'water-sequences-v1': { type: 'json', fallback: null },
+  // An unreadable sequence store, kept aside before a new one is written (later ones end "-2", "-3" …).
+  'water-sequences-v1.unreadable': { type: 'text', fallback: null },
+  // Menus: the window's inner size (restored at start), the training lessons watched and the
+  // one last opened, and the addresses of the maker's training video server and download page
+  // (only https addresses are used).
+  windowSize: { type: 'json', fallback: null, valid: isSize },
+  watchedLessons: { type: 'json', fallback: [], valid: Array.isArray },
+  currentTrainingLesson: { type: 'text', fallback: '0' },
+  'training.videoServer': { type: 'text', fallback: 'https://training.zarn-fountains.com', valid: isHttpsAddress },
+  'training.downloadPage': { type: 'text', fallback: 'https://zarn-fountains.com/tq5/download', valid: isHttpsAddress },
   // Fireworks zone editor: a native audio path it opens at load and then deletes.
   fw_pending_path: { type: 'text', fallback: null },
 });
