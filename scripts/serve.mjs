@@ -6,6 +6,9 @@ import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const pageRoot = resolve(fileURLToPath(new URL('../page', import.meta.url)));
+const repoRoot = resolve(fileURLToPath(new URL('..', import.meta.url)));
+// Libraries from npm that the build compiles in beside the page files, by their page path.
+const pageLibraries = JSON.parse(await readFile(join(repoRoot, 'scripts/page-libraries.json'), 'utf8'));
 const MIME_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -23,6 +26,7 @@ const MIME_TYPES = {
 
 function pathInsidePage(urlPath) {
   const relative = normalize(decodeURIComponent(urlPath)).replace(/^([/\\])+/, '');
+  if (Object.hasOwn(pageLibraries, relative)) return join(repoRoot, pageLibraries[relative]);
   const full = resolve(join(pageRoot, relative || 'index.html'));
   return full === pageRoot || full.startsWith(pageRoot + sep) ? full : null;
 }

@@ -30,6 +30,8 @@ import { AudioMod } from '../editor/playback/audio-module.js';
 import { createAt, toggleDetectedMarkers } from '../editor/markers/marker-band.js';
 import { showBeatDetectionDialog } from '../editor/markers/beat-detection-dialog.js';
 import { toggleLyricsPalette } from '../editor/lyrics/lyrics-helper.js';
+import { UpdateChecker } from './update-start.js';
+import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
 
 const errorText = (error) => error?.message ?? String(error);
 const whenStopped = () => !State.isPlaying;
@@ -127,4 +129,7 @@ export const ACTION_TABLE = [
   { name: 'record', label: 'Record' },
   { name: 'exportCTL', label: '📤 Export CTL', perform: () => downloadCTLFile() },
   { name: 'reviewCTL', label: '👁️ Review CTL', perform: () => reviewCTLFile() },
+  { name: 'checkForUpdates', label: 'Check for Updates', perform: () => UpdateChecker.checkForUpdates(true) },
+  { name: 'submitSong', label: '🚀 Submit Song', perform: () => submitSongToDatabase() },
+  { name: 'shareWithOthers', label: '🤝 Share With Others', perform: () => shareWithOthers() },
 ];

@@ -9,6 +9,7 @@ import { runAction } from '../core/actions.js';
 import { State } from '../document/state.js';
 import { applyViewState } from '../editor/timeline/timeline-bands.js';
 import { returnToLastEdit } from '../editor/playback/playback.js';
+import { answerSongDataRequest } from './song-sharing.js';
 
 export const SAVE_ANSWER_WAIT_MS = 7000;
 
@@ -41,6 +42,7 @@ const HANDLERS = {
   MENU_LYRICS_HELPER: () => runAction('toggleLyrics'),
   MENU_EXPORT_CTL: () => runAction('exportCTL'),
   MENU_REVIEW_CTL: () => runAction('reviewCTL'),
+  GET_SONG_DATA_FOR_SUBMIT: () => answerSongDataRequest(),
   update_view_state: onViewState,
   return_to_last_edit: () => returnToLastEdit(),
   checkState: logState,

@@ -49,6 +49,8 @@ import { installCtlExport } from './ctl-export-start.js';
 import { installMarkers } from './markers-start.js';
 import { installLyricsHelper } from './lyrics-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
+import { UpdateChecker } from './update-start.js';
+import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
 
 // The timeline constants other scripts read by name.
 const PAGE_WIDE_CONSTANTS = [
@@ -83,6 +85,8 @@ function pageWideNames(simulator, directCalls, Palette) {
     updatePeacockLightsIndicators: updatePeacockLightsIndicatorsPageWide,
     // The simulator
     ...simulator,
+    // The update check, sharing and song submission
+    UpdateChecker, shareWithOthers, submitSongToDatabase,
     // Direct calls from other scripts and embedding pages
     ...directCalls,
   };
@@ -122,6 +126,8 @@ function start() {
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
     transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,
   }), Palette));
+  // 6. The quiet update check, once the page runs.
+  UpdateChecker.checkOnStartup();
 }
 
 start();

@@ -59,6 +59,16 @@ export const SETTINGS = Object.freeze({
   currentTrainingLesson: { type: 'text', fallback: '0' },
   'training.videoServer': { type: 'text', fallback: 'https://training.zarn-fountains.com', valid: isHttpsAddress },
   'training.downloadPage': { type: 'text', fallback: 'https://zarn-fountains.com/tq5/download', valid: isHttpsAddress },
+  // Update check: the release manifest's address (none: the application's own endpoint) and the
+  // page offered for downloading by hand.
+  'update.endpoint': { type: 'text', fallback: null },
+  'update.pageAddress': { type: 'text', fallback: 'https://www.zarn-fountains.com/tq5-desktop/download' },
+  // Song submission: the song collection service's address and the submitter's e-mail address
+  // ("email" and "choreographer_email" are where earlier versions kept it).
+  'songService.address': { type: 'text', fallback: 'https://songs.zarn-fountains.com' },
+  userEmail: { type: 'text', fallback: null },
+  email: { type: 'text', fallback: null },
+  choreographer_email: { type: 'text', fallback: null },
   // Fireworks zone editor: a native audio path it opens at load and then deletes.
   fw_pending_path: { type: 'text', fallback: null },
 });

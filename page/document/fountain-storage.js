@@ -75,11 +75,25 @@ let writeCount = 0;
  * @param {string} text
  * @returns {Promise<void>}
  */
-export async function writeReplacing(path, text) {
+export function writeReplacing(path, text) {
+  return replaceWith(path, 'writeTextFile', { contents: text });
+}
+
+/**
+ * The same for bytes, given as base64 text.
+ * @param {string} path
+ * @param {string} base64
+ * @returns {Promise<void>}
+ */
+export function writeBytesReplacing(path, base64) {
+  return replaceWith(path, 'writeFile', { data: base64 });
+}
+
+async function replaceWith(path, operation, content) {
   writeCount += 1;
   const temporary = `${path}.${PAGE_TOKEN}-${writeCount}${TEMP_SUFFIX}`;
   try {
-    await fs('writeTextFile', { path: temporary, contents: text });
+    await fs(operation, { path: temporary, ...content });
     await fs('rename', { path: temporary, newPath: path });
   } catch (error) {
     await removeQuietly(temporary);

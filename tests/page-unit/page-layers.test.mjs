@@ -11,6 +11,8 @@ const PAGE = resolve(dirname(fileURLToPath(import.meta.url)), '../../page');
 // Room → the rooms it may import (its own always allowed). app/ is the composition root.
 const MAY_IMPORT = {
   lib: [],
+  // Libraries from npm that the build adds to the page files (scripts/page-libraries.json).
+  vendor: [],
   core: [],
   document: ['core', 'lib'],
   simulator: ['core', 'lib'],
@@ -18,7 +20,7 @@ const MAY_IMPORT = {
   editor: ['core', 'lib', 'document', 'ui'],
   palette: ['core', 'lib', 'document', 'ui'],
   'fw-editor': ['core', 'lib', 'document', 'ui'],
-  app: ['core', 'lib', 'document', 'simulator', 'ui', 'editor', 'palette', 'fw-editor'],
+  app: ['core', 'lib', 'document', 'simulator', 'ui', 'editor', 'palette', 'fw-editor', 'vendor'],
 };
 
 function pageModules(dir = PAGE) {
