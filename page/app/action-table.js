@@ -32,6 +32,8 @@ import { showBeatDetectionDialog } from '../editor/markers/beat-detection-dialog
 import { toggleLyricsPalette } from '../editor/lyrics/lyrics-helper.js';
 import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
+import { openSaveSequenceDialog, openSequencesDialog } from '../editor/sequences/sequence-dialogs.js';
+import { openWaveSequenceBuilder } from '../editor/sequences/step-grid-dialog.js';
 
 const errorText = (error) => error?.message ?? String(error);
 const whenStopped = () => !State.isPlaying;
@@ -81,7 +83,8 @@ export const ACTION_TABLE = [
     keyLabel: 'Shift + B', help: '= Toggle visibility of orange beat markers' },
   { name: 'beatDetection', label: 'Beat Detection', perform: showBeatDetectionDialog, keys: [{ keys: ['b'], mod: false }],
     keyLabel: 'B', help: '= Open beat detection dialog (choose method, sensitivity, frequency band)' },
-  { name: 'sequenceSave', label: 'Save Sequence', keys: [{ keys: ['s'], mod: false }] },
+  { name: 'sequenceSave', label: 'Save Sequence', perform: openSaveSequenceDialog, enabled: () => State.selection.active,
+    keys: [{ keys: ['s'], mod: false }] },
   { name: 'togglePalette', label: 'Toggle Color Palette', perform: () => useService('palette').toggle(),
     keys: [{ keys: ['c'], mod: false }],
     keyLabel: 'C', help: '= Color palette' },
@@ -118,13 +121,13 @@ export const ACTION_TABLE = [
   { name: 'setPlaybackRate', label: 'Playback Rate', perform: (rate) => setPlaybackRate(rate) },
   { name: 'toggleLightHelper', label: '💡 Light Helper', perform: toggleLightHelper },
   { name: 'showShortcuts', label: 'Shortcuts', perform: showShortcutsDialog },
-  { name: 'customWave', label: 'Custom Wave' },
+  { name: 'customWave', label: 'Custom Wave', perform: openWaveSequenceBuilder },
   { name: 'copyRange', label: 'Copy Range', perform: startRangeCopyMode },
   { name: 'pasteRange', label: 'Paste Range', perform: startRangePasteMode },
   { name: 'exportRange', label: 'Export Range', perform: startRangeExportMode },
   { name: 'importRange', label: 'Import Range',
     perform: () => startRangeImportMode().catch((error) => console.error(`❌ range import failed: ${errorText(error)}`)) },
-  { name: 'loadSequences', label: 'Load Sequences' },
+  { name: 'loadSequences', label: 'Load Sequences', perform: openSequencesDialog },
   { name: 'toggleLyrics', label: 'Lyrics Helper', perform: toggleLyricsPalette },
   { name: 'record', label: 'Record' },
   { name: 'exportCTL', label: '📤 Export CTL', perform: () => downloadCTLFile() },

@@ -48,6 +48,7 @@ import { installGridEditing } from './grid-editing-start.js';
 import { installCtlExport } from './ctl-export-start.js';
 import { installMarkers } from './markers-start.js';
 import { installLyricsHelper } from './lyrics-start.js';
+import { installSequences } from './sequences-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
@@ -106,7 +107,7 @@ function start() {
   //    grid and its view with the toolbar and keys, water cells and sweeps, the palette window
   //    and the extended palette, painting, the fountain file, the transport, waves, grid
   //    editing and the clipboard, the CTL export and review, markers and beat detection, the
-  //    Lyrics Helper, and the question before leaving with unsaved changes.
+  //    Lyrics Helper, saved sequences, and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
@@ -121,6 +122,7 @@ function start() {
   installCtlExport();
   installMarkers();
   installLyricsHelper();
+  installSequences();
   installLeaveGuard();
   // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({

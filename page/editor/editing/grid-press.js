@@ -1,7 +1,8 @@
 // What a press on a grid cell starts, decided by the first rule of PRESS_RULES that applies:
-// a range click, a refusal, one of the move drags, the sweep controls, or a selection by
-// dragging (the general case). The wave row's own presses (wave cell selection, steps waiting
-// to be placed) are taken by the wave handlers before these rules see them.
+// a range click, the placing menu of a picked sequence, a refusal, one of the move drags, the
+// sweep controls, or a selection by dragging (the general case). The wave row's own presses
+// (wave cell selection, steps waiting to be placed) are taken by the wave handlers before these
+// rules see them.
 import { State } from '../../document/state.js';
 import { ROWS, CATEGORY } from '../../document/grid-rows.js';
 import { isCellBlocked } from '../../document/spout-helix-exclusion.js';
@@ -17,6 +18,7 @@ import { openSweepMenu } from '../water/sweep-menu.js';
 import { startSelectionDrag } from './selection-drag.js';
 import { startMoveDrag } from './move-drags.js';
 import { rangeClick } from './range-modes.js';
+import { isSequenceWaiting, showPlacingMenu } from '../sequences/placing-menu.js';
 
 /** @typedef {import('../grid/grid-pointer.js').CellPointer} CellPointer */
 
@@ -48,8 +50,8 @@ export const PRESS_RULES = Object.freeze([
   { name: 'range click', hidesMenu: false,
     applies: ({ row }) => State.rangeSelection.active && row === WATER_HEADER_ROW,
     act: ({ col }) => { rangeClick(col); return true; } },
-  // The sequence paste popup belongs to the saved sequences; until it exists the press does nothing.
-  { name: 'sequence waiting', hidesMenu: false, applies: () => State.sequenceReadyToPaste, act: () => true },
+  { name: 'sequence waiting', hidesMenu: false, applies: isSequenceWaiting,
+    act: (pointer) => { showPlacingMenu(pointer); return true; } },
   { name: 'blocked cell', hidesMenu: false,
     applies: ({ row, cell }) => isWaterCategory(row) && isCellBlocked(cell), act: () => true },
   { name: 'sweep move', hidesMenu: true, applies: ({ cell }) => isSweepSource(cell),
