@@ -32,6 +32,15 @@ import { showBeatDetectionDialog } from '../editor/markers/beat-detection-dialog
 import { toggleLyricsPalette } from '../editor/lyrics/lyrics-helper.js';
 import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
+import { toggleAudioSyncPalette } from '../editor/playback/audio-sync-dialog.js';
+import { loadRecoveryFile } from '../document/fountain-storage.js';
+import {
+  bandScopeAction, exportFountainSoon, isClickDebugShown, isStatusBarShown, lightHelperThroughTrigger, spectrumAction,
+  toggleClickDebug, toggleStatusBar, viewToggleAction,
+} from './menu-actions.js';
+import { showSystemInfo } from './system-info-dialog.js';
+import { showAbout } from './about-dialog.js';
+import { openTraining } from './training-window.js';
 import { openSaveSequenceDialog, openSequencesDialog } from '../editor/sequences/sequence-dialogs.js';
 import { openWaveSequenceBuilder } from '../editor/sequences/step-grid-dialog.js';
 
@@ -89,7 +98,7 @@ export const ACTION_TABLE = [
     keys: [{ keys: ['c'], mod: false }],
     keyLabel: 'C', help: '= Color palette' },
   { name: 'toggleActiveWater', label: 'Active Water', perform: toggleActiveWater, keys: [{ keys: ['a'], mod: false }] },
-  { name: 'toggleAudioSync', label: 'Audio Sync', keys: [{ keys: ['q'], mod: false }],
+  { name: 'toggleAudioSync', label: 'Audio Sync', perform: toggleAudioSyncPalette, keys: [{ keys: ['q'], mod: false }],
     keyLabel: 'Q', help: '= Audio sync adjustment' },
   { name: 'toggleEyedropper', label: 'Eyedropper',
     // Holding the keys repeats the key press; only the first one switches.
@@ -135,4 +144,24 @@ export const ACTION_TABLE = [
   { name: 'checkForUpdates', label: 'Check for Updates', perform: () => UpdateChecker.checkForUpdates(true) },
   { name: 'submitSong', label: '🚀 Submit Song', perform: () => submitSongToDatabase() },
   { name: 'shareWithOthers', label: '🤝 Share With Others', perform: () => shareWithOthers() },
+  // ---- menus -----------------------------------------------------------------------------------
+  { name: 'exportFountain', label: '💧 Export Fountain File', perform: exportFountainSoon },
+  { name: 'loadRecovery', label: '🔄 Load Recovery File', perform: () => loadRecoveryFile() },
+  spectrumAction('spectrumFull', 'Full Spectrum', 'full'),
+  spectrumAction('spectrumLow', 'Low (20-200 Hz)', 'low'),
+  spectrumAction('spectrumMid', 'Mid (200 Hz - 2 kHz)', 'mid'),
+  spectrumAction('spectrumVocal', 'Vocal (300 Hz - 3 kHz)', 'vocal'),
+  spectrumAction('spectrumHigh', 'High (2-20 kHz)', 'high'),
+  spectrumAction('spectrumRms', 'RMS Volume', 'rms'),
+  bandScopeAction('viewBandScope', 'Band Scope'),
+  viewToggleAction('viewWaveform', 'Waveform', 'waveform'),
+  viewToggleAction('viewBeatMarkers', 'Beat Markers', 'beatMarkers'),
+  viewToggleAction('viewBeatDetection', 'Beat Detection', 'beatDetection'),
+  viewToggleAction('viewLyrics', 'Lyrics', 'lyrics'),
+  { name: 'viewStatusBar', label: 'Status Bar', perform: toggleStatusBar, checked: isStatusBarShown },
+  { name: 'lightHelperMenu', label: '💡 Light Helper', perform: lightHelperThroughTrigger },
+  { name: 'toggleClickDebug', label: 'Show Debug', perform: toggleClickDebug, checked: isClickDebugShown },
+  { name: 'showSystemInfo', label: '💻 System Info', perform: showSystemInfo },
+  { name: 'openTraining', label: 'Training', perform: openTraining },
+  { name: 'showAbout', label: 'About', perform: showAbout },
 ];

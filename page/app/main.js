@@ -52,6 +52,7 @@ import { installSequences } from './sequences-start.js';
 import { createDirectCallObjects } from './direct-call-objects.js';
 import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
+import { installMenus } from './menus-start.js';
 
 // The timeline constants other scripts read by name.
 const PAGE_WIDE_CONSTANTS = [
@@ -124,7 +125,9 @@ function start() {
   installLyricsHelper();
   installSequences();
   installLeaveGuard();
-  // 5. The page-wide names, last, so that nothing outside sees a half-installed page.
+  // 5. The menu bar, which reaches the actions of every room above, and the window size.
+  installMenus();
+  // 6. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
     transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,
   }), Palette));

@@ -4,15 +4,16 @@
 //
 // A record: `name`; `label` (what a menu shows); `keys` (key bindings, tried in table order);
 // `keyLabel` and `help` (its line in the shortcuts dialog); `perform(...args)`; `enabled()`
-// (when absent, always). A record without `perform` belongs to a feature not built yet: its keys
-// keep their place and do nothing. A `chain` record performs every step that features add to it,
+// (when absent, always); `checked(arg)` for an on/off item (a menu shows its check mark). A
+// record without `perform` belongs to a feature not built yet: its keys keep their place and do
+// nothing. A `chain` record performs every step that features add to it,
 // in the order they were added (Escape closes whatever is open).
 
 /**
  * @typedef {{ keys?: string[], codes?: string[], shift?: boolean, mod?: boolean, alt?: boolean, arg?: any }} KeyBinding
  * @typedef {{
  *   name: string, label: string, keys?: KeyBinding[], keyLabel?: string, help?: string, chain?: boolean,
- *   perform?: (...args: any[]) => any, enabled?: () => boolean,
+ *   perform?: (...args: any[]) => any, enabled?: () => boolean, checked?: (arg?: any) => boolean,
  * }} ActionRecord
  */
 
@@ -61,6 +62,16 @@ export function findAction(name) {
 export function isActionEnabled(name) {
   const record = byName.get(name);
   return record !== undefined && (record.enabled === undefined || Boolean(record.enabled()));
+}
+
+/**
+ * Whether the action is in the table and does something (a chain, or a record with `perform`).
+ * @param {string} name
+ * @returns {boolean}
+ */
+export function isActionBuilt(name) {
+  const record = byName.get(name);
+  return record !== undefined && (record.chain === true || typeof record.perform === 'function');
 }
 
 function runChain(name, args) {
