@@ -1,4 +1,10 @@
 import { test, expect } from '@playwright/test';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { audioFixture } from './audio-fixtures.mjs';
 
 // The menu bar: its menus and items from the action table, how menus open and close, what each
 // item does, and the dialogs it opens (audio sync, system information, training, About), with
@@ -181,12 +187,31 @@ test('audio sync: Q opens it, +4.5 then "+1.0s" gives 5.0s, Save keeps it; Cance
   await page.keyboard.press('q');
   await expect(dialog).toBeHidden();
   expect(await offset()).toBe(5);
-  // Q closes it from the slider too, and the offset is where the playheads are drawn.
+  // Q closes it from the slider too.
   await page.keyboard.press('q');
   await slide(-2.25);
   await page.keyboard.press('q');
   await expect(dialog).toBeHidden();
   expect(await offset()).toBe(5);
+
+  // While playing, the playheads are drawn at the song's time plus the saved offset.
+  await page.setInputFiles('#fileInput', audioFixture('tone-12.34s.wav'));
+  await page.waitForFunction(() => AudioMod.getDuration() > 12);
+  await page.click('#messageModalButtons button');
+  await page.keyboard.press('Space');
+  const lead = await page.evaluate(async () => {
+    const { onPlaybackFrame } = await import('/editor/playback/playback.js');
+    return new Promise((settle) => {
+      const stop = onPlaybackFrame(({ audioTime, drawnTime }) => {
+        if (audioTime <= 0) return;
+        stop();
+        settle(drawnTime - audioTime);
+      });
+    });
+  });
+  await page.keyboard.press('Space');
+  expect(lead).toBeGreaterThan(4.8);
+  expect(lead).toBeLessThan(5.2);
 });
 
 test('system information: shown loading, filled, rated 100 ms later; exported as pure-ASCII RTF', async ({ browser }) => {
@@ -212,7 +237,6 @@ test('system information: shown loading, filled, rated 100 ms later; exported as
   await page.getByRole('button', { name: 'Export as RTF' }).click();
   const file = await download;
   expect(file.suggestedFilename()).toBe('system-info.rtf');
-  const { readFile } = await import('node:fs/promises');
   const text = await readFile(await file.path(), 'latin1');
   expect(text).toMatch(/^[\x20-\x7e\n]*$/);
   expect(text.split('\n').slice(5, 10)).toEqual([
@@ -273,3 +297,78 @@ test('the window size is stored once, 500 ms after the last of three quick resiz
   await page.clock.runFor(600);
   expect(JSON.parse(await stored())).toEqual({ width: 1100, height: 700 });
 });
+
+test('training: the strip, the current lesson loaded unplayed, a click plays from 2 s, Ctrl+click marks, closing pauses',
+  async ({ page, context }) => {
+    // A 4-second video stands in for every lesson on the video server.
+    const folder = await mkdtemp(join(tmpdir(), 'tq5-training-'));
+    const videoFile = join(folder, 'lesson.webm');
+    await promisify(execFile)('ffmpeg', ['-loglevel', 'error', '-f', 'lavfi', '-i', 'testsrc=duration=4:size=160x90:rate=10',
+      '-c:v', 'libvpx', videoFile]);
+    const video = await readFile(videoFile);
+    await rm(folder, { recursive: true, force: true });
+    const requested = [];
+    await context.route('https://videos.test/video/**', (route) => {
+      requested.push(decodeURIComponent(new URL(route.request().url()).pathname));
+      // Byte ranges, as a video server answers them, so the player can seek.
+      const [, from, to] = /bytes=(\d+)-(\d*)/.exec(route.request().headers().range ?? '') ?? [];
+      if (from === undefined) return route.fulfill({ contentType: 'video/webm', headers: { 'Accept-Ranges': 'bytes' }, body: video });
+      const end = to ? Number(to) : video.length - 1;
+      return route.fulfill({
+        status: 206, contentType: 'video/webm', body: video.subarray(Number(from), end + 1),
+        headers: { 'Accept-Ranges': 'bytes', 'Content-Range': `bytes ${from}-${end}/${video.length}` },
+      });
+    });
+    await context.route('https://tq5.test/download', (route) => route.fulfill({ contentType: 'text/html', body: 'download' }));
+    await page.addInitScript(() => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', 'yes');
+      localStorage.setItem('training.videoServer', 'https://videos.test');
+      localStorage.setItem('training.downloadPage', 'https://tq5.test/download');
+      localStorage.setItem('currentTrainingLesson', '3');
+      localStorage.setItem('watchedLessons', '[1]');
+    });
+    await openEditor(page);
+    await page.click('#trainingMenuBtn');
+    const thumbs = page.locator('#trainingStrip .training-thumb');
+    const player = page.locator('#trainingVideo');
+    const stored = () => page.evaluate(() => [localStorage.getItem('currentTrainingLesson'), localStorage.getItem('watchedLessons')]);
+    const playerState = () => player.evaluate((v) => ({ src: v.getAttribute('src'), paused: v.paused, at: v.currentTime }));
+    await expect(thumbs).toHaveCount(25);
+    await expect(thumbs.nth(3)).toHaveText('Lesson 4Markers');
+    await expect(thumbs.nth(3)).toHaveClass(/current/);
+    await expect(thumbs.nth(1)).toHaveClass(/watched/);
+    await expect(thumbs.nth(24)).toHaveClass(/download/);
+    await expect(page.locator('#trainingLessonTitle')).toHaveText('Markers');
+    expect(await playerState()).toMatchObject({ src: 'https://videos.test/video/Lesson_4.mp4', paused: true, at: 0 });
+    // The strip's arrows: back is off at the start, on once the strip has moved.
+    await expect(page.locator('#trainingStripBack')).toBeDisabled();
+    await page.click('#trainingStripForward');
+    await expect(page.locator('#trainingStripBack')).toBeEnabled();
+
+    await thumbs.nth(0).click();
+    await expect(page.locator('#trainingLessonTitle')).toHaveText('Welcome To TQ5');
+    await expect.poll(async () => (await playerState()).paused).toBe(false);
+    expect((await playerState()).at).toBeGreaterThanOrEqual(2);
+    expect(requested).toContain('/video/Lesson_ 1.mp4');
+    await thumbs.nth(5).click({ modifiers: ['Control'] });
+    expect(await stored()).toEqual(['0', '[1,5]']);
+    await expect(thumbs.nth(5)).toHaveClass(/watched/);
+    await expect(thumbs.nth(0)).toHaveClass(/current/);
+
+
+    await page.locator('#trainingWindow .info-dialog-close').click();
+    await expect(page.locator('#trainingOverlay')).toBeHidden();
+    expect((await playerState()).paused).toBe(true);
+    await page.click('#trainingMenuBtn');
+    expect(await playerState()).toMatchObject({ src: 'https://videos.test/video/Lesson_%201.mp4', paused: true });
+
+    const opened = context.waitForEvent('page');
+    await thumbs.nth(24).click();
+    const downloadPage = await opened;
+    await downloadPage.waitForLoadState();
+    expect(downloadPage.url()).toBe('https://tq5.test/download');
+    expect(await stored()).toEqual(['0', '[1,5]']);
+    await page.click('#trainingOverlay', { position: { x: 5, y: 5 } });
+    await expect(page.locator('#trainingOverlay')).toBeHidden();
+  });
