@@ -68,21 +68,16 @@ function headerRows() {
   return head;
 }
 
+// The step rows: a step number and 50 one-character fields each.
 function stepRows() {
   const body = document.createElement('tbody');
+  const cells = (row) => Array.from({ length: VALVE_COUNT },
+    (_, col) => `<td><input type="text" maxlength="1" class="step-cell" data-row="${row}" data-col="${col}"></td>`).join('');
+  body.innerHTML = Array.from({ length: STEP_COUNT },
+    (_, row) => `<tr><th class="step-number">${row + 1}</th>${cells(row)}</tr>`).join('');
   /** @type {HTMLInputElement[][]} */
-  const inputs = [];
-  for (let row = 0; row < STEP_COUNT; row += 1) {
-    const line = body.insertRow();
-    line.appendChild(Object.assign(document.createElement('th'), { textContent: String(row + 1), className: 'step-number' }));
-    inputs.push(Array.from({ length: VALVE_COUNT }, (_, col) => {
-      const input = Object.assign(document.createElement('input'), { type: 'text', maxLength: 1, className: 'step-cell' });
-      input.dataset.row = String(row);
-      input.dataset.col = String(col);
-      line.insertCell().appendChild(input);
-      return input;
-    }));
-  }
+  const inputs = Array.from({ length: STEP_COUNT }, () => []);
+  for (const input of body.querySelectorAll('input')) inputs[Number(input.dataset.row)].push(input);
   return { body, inputs };
 }
 
@@ -216,8 +211,11 @@ export function openWaveSequenceBuilder() {
       }
       showValues();
     } else if (event.key === 'Delete' || event.key === 'Backspace') {
+      // Typing in a field that holds a value deletes just that value, unless more than one
+      // cell is selected: then the whole selection is emptied.
       const field = event.target;
-      if (field instanceof HTMLInputElement && field.value !== '') return;
+      const single = selected === null || (selected.r0 === selected.r1 && selected.c0 === selected.c1);
+      if (field instanceof HTMLInputElement && field.value !== '' && single) return;
       event.preventDefault();
       if (selected !== null) clearSteps(grid, selected);
       clipboard = null;
