@@ -43,6 +43,7 @@ import { showAbout } from './about-dialog.js';
 import { openTraining } from './training-window.js';
 import { openSaveSequenceDialog, openSequencesDialog } from '../editor/sequences/sequence-dialogs.js';
 import { openWaveSequenceBuilder } from '../editor/sequences/step-grid-dialog.js';
+import { toggleRecording } from './video-recorder.js';
 
 const errorText = (error) => error?.message ?? String(error);
 const whenStopped = () => !State.isPlaying;
@@ -138,7 +139,7 @@ export const ACTION_TABLE = [
     perform: () => startRangeImportMode().catch((error) => console.error(`❌ range import failed: ${errorText(error)}`)) },
   { name: 'loadSequences', label: 'Load Sequences', perform: openSequencesDialog },
   { name: 'toggleLyrics', label: 'Lyrics Helper', perform: toggleLyricsPalette },
-  { name: 'record', label: 'Record' },
+  { name: 'record', label: 'Record', perform: toggleRecording },
   { name: 'exportCTL', label: '📤 Export CTL', perform: () => downloadCTLFile() },
   { name: 'reviewCTL', label: '👁️ Review CTL', perform: () => reviewCTLFile() },
   { name: 'checkForUpdates', label: 'Check for Updates', perform: () => UpdateChecker.checkForUpdates(true) },

@@ -53,6 +53,7 @@ import { createDirectCallObjects } from './direct-call-objects.js';
 import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
 import { installMenus } from './menus-start.js';
+import { installVideoRecorder } from './video-recorder.js';
 
 // The timeline constants other scripts read by name.
 const PAGE_WIDE_CONSTANTS = [
@@ -108,7 +109,7 @@ function start() {
   //    grid and its view with the toolbar and keys, water cells and sweeps, the palette window
   //    and the extended palette, painting, the fountain file, the transport, waves, grid
   //    editing and the clipboard, the CTL export and review, markers and beat detection, the
-  //    Lyrics Helper, saved sequences, and the question before leaving with unsaved changes.
+  //    Lyrics Helper, saved sequences, the video recorder, and the question before leaving with unsaved changes.
   installActionTable(ACTION_TABLE);
   installColumnRender();
   installEditor();
@@ -124,6 +125,7 @@ function start() {
   installMarkers();
   installLyricsHelper();
   installSequences();
+  installVideoRecorder();
   installLeaveGuard();
   // 5. The menu bar, which reaches the actions of every room above, and the window size.
   installMenus();

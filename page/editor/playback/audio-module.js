@@ -1,5 +1,7 @@
 // `AudioMod`: the song's player, whose current time is the show's only clock, the song decoded
-// whole for the waveform, the two-second preview, and the left-only routing of "FW-" files.
+// whole for the waveform, the two-second preview, the left-only routing of "FW-" files, and the
+// song's sound sent on to a recording. Whatever plays the song ends in one output node before
+// the speakers, and a media element gets its one media-element source only once.
 // A song is loaded into a fresh player; the current one is replaced only once the new song
 // has proved playable, so a refused song leaves the open show and its song as they were. A song
 // the web view's media player refuses but could decode plays from its decoded samples.
@@ -20,6 +22,9 @@ let playerUrl = null;
 let decoded = null;
 let currentFile = null;
 let previewSource = null;
+let songOutput = null;
+// media element → its media-element source (the audio context makes one per element, once).
+const elementSources = new WeakMap();
 
 function audioContext() {
   if (context === null) {
@@ -27,6 +32,24 @@ function audioContext() {
     context = new Context();
   }
   return context;
+}
+
+// The node every route of the song ends in; it feeds the speakers and any recording.
+function songOutputNode() {
+  if (songOutput === null) {
+    songOutput = audioContext().createGain();
+    songOutput.connect(audioContext().destination);
+  }
+  return songOutput;
+}
+
+function elementSourceOf(element) {
+  let source = elementSources.get(element);
+  if (source === undefined) {
+    source = audioContext().createMediaElementSource(element);
+    elementSources.set(element, source);
+  }
+  return source;
 }
 
 // Resumes a suspended audio context. Without a user gesture the web view may hold the resume
@@ -87,7 +110,7 @@ function leftOnlyInput() {
   mono.channelCount = 1;
   mono.channelCountMode = 'explicit';
   splitter.connect(mono, 0);
-  mono.connect(ctx.destination);
+  mono.connect(songOutputNode());
   return splitter;
 }
 
@@ -95,7 +118,7 @@ function leftOnlyInput() {
 // connected as it is.
 function routeLeftOnly(element) {
   try {
-    audioContext().createMediaElementSource(element).connect(leftOnlyInput());
+    elementSourceOf(element).connect(leftOnlyInput());
   } catch (error) {
     console.warn(`⚠️ left-only routing failed; the song plays in stereo: ${error?.message ?? error}`);
   }
@@ -103,7 +126,7 @@ function routeLeftOnly(element) {
 
 // A player of the decoded song, routed like the media element would be.
 function decodedPlayerOf(file, buffer) {
-  const output = isLeftOnly(file) ? leftOnlyInput() : audioContext().destination;
+  const output = isLeftOnly(file) ? leftOnlyInput() : songOutputNode();
   return new DecodedPlayer(audioContext(), buffer, output);
 }
 
@@ -271,6 +294,29 @@ async function preview2s() {
   return length;
 }
 
+// Sends the song's sound to a recording as well as to the speakers; answers the recording's
+// audio stream and the function that ends the sending. A media element played straight to the
+// speakers is routed through the audio context from then on (an element, once routed, plays
+// only through it), so it keeps sounding after the recording.
+async function tapSongSound() {
+  if (player === null) throw new Error('no song is loaded');
+  await resumeContext();
+  if (!(player instanceof DecodedPlayer) && !elementSources.has(player)) elementSourceOf(player).connect(songOutputNode());
+  const output = songOutputNode();
+  const destination = audioContext().createMediaStreamDestination();
+  output.connect(destination);
+  return {
+    stream: destination.stream,
+    release: () => {
+      try {
+        output.disconnect(destination);
+      } catch {
+        // already disconnected
+      }
+    },
+  };
+}
+
 const BASE64_CHUNK = 0x8000;
 
 async function getAudioAsBase64() {
@@ -301,11 +347,13 @@ export const AudioMod = {
   getAudioElement: () => player,
   hasSong: () => player !== null,
   isPreviewing: () => previewSource !== null,
+  tapSongSound,
   // Redraws the waveform band, with the spectrum view when asked.
   redrawWaveform: (spectrum) => useService('waveform').redraw(spectrum),
   // Stops everything when the page closes.
   shutdown() {
     stopPreview();
     player?.pause();
+    context?.close().catch(() => {});
   },
 };
