@@ -54,6 +54,7 @@ import { UpdateChecker } from './update-start.js';
 import { shareWithOthers, submitSongToDatabase } from './song-sharing.js';
 import { installMenus } from './menus-start.js';
 import { installVideoRecorder } from './video-recorder.js';
+import { installDiagnostics } from './diagnostics-start.js';
 
 // The timeline constants other scripts read by name.
 const PAGE_WIDE_CONSTANTS = [
@@ -62,9 +63,10 @@ const PAGE_WIDE_CONSTANTS = [
 ];
 
 // Every page-wide name, from the rooms installed below; the simulator's names are absent when
-// it failed to start.
-function pageWideNames(simulator, directCalls, Palette) {
+// it failed to start, `CrashLogger` when the build switches it off.
+function pageWideNames(simulator, directCalls, Palette, CrashLogger) {
   return {
+    ...(CrashLogger === null ? {} : { CrashLogger }),
     ...Object.fromEntries(PAGE_WIDE_CONSTANTS.map((name) => [name, GridConstants[name]])),
     // The colour utilities and the Crayola colour names
     ColorLib, getColorNameFromHex,
@@ -103,6 +105,8 @@ function start() {
   provideService('dialog', { alert: customAlert, confirm: customConfirm, prompt: customPrompt });
   provideService('download', { offer: offerDownload });
   provideService('embedder', createEmbedderService(window));
+  // The page-wide error handlers, and the crash logger and memory monitor when the build has them.
+  const CrashLogger = installDiagnostics();
   // 3. The simulator exists, and listens, before the editor posts its first message.
   const simulator = startSimulator();
   // 4. The user actions, then the editor's rooms: the column render and its displays, the
@@ -132,7 +136,7 @@ function start() {
   // 6. The page-wide names, last, so that nothing outside sees a half-installed page.
   publishPageWide(pageWideNames(simulator, createDirectCallObjects({
     transport: transportControls, simulatorApi: simulator.SimulatorAPI ?? null,
-  }), Palette));
+  }), Palette, CrashLogger));
   // 6. The quiet update check, once the page runs.
   UpdateChecker.checkOnStartup();
 }

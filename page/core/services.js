@@ -2,9 +2,9 @@
 // the composition root installs it, and a consumer asks for it by name when it needs it, never
 // at import. Every name is listed here, so a misspelt name fails loudly instead of doing nothing.
 //
-// A few services belong to features that are not built yet; asking for one of those answers
-// null and the caller skips that step. Asking for any other service that is not installed
-// throws, because that is a wiring fault of the composition root.
+// A few services may be absent (a feature not built yet, or one the build switches off); asking
+// for one of those answers null and the caller skips that step. Asking for any other service
+// that is not installed throws, because that is a wiring fault of the composition root.
 
 // name → what the service offers.
 export const SERVICE_NAMES = Object.freeze({
@@ -29,10 +29,13 @@ export const SERVICE_NAMES = Object.freeze({
   clipboard: 'the cell clipboard: paste() at the selection',
   lyricsHelper: 'the Lyrics Helper: toggleLyricsPalette(), hasSelectedLyrics(), getSelectedLyricsText(), placeSelectedLyrics() → the placed text',
   ctlReview: 'the CTL review dialog: close()',
+  crashLogger: 'the crash logger, when the build turns it on: log(category, action, details), writeToFile(), clear()',
 });
 
 // Services whose features come later; until installed, asking for them answers null.
 export const LATER_SERVICES = Object.freeze([]);
+// Services of features the build may switch off; absent, asking for them answers null.
+export const OPTIONAL_SERVICES = Object.freeze(['crashLogger']);
 
 const installed = new Map();
 
@@ -62,7 +65,7 @@ export function provideService(name, implementation) {
 export function useService(name) {
   const service = installed.get(checkedName(name));
   if (service !== undefined) return service;
-  if (LATER_SERVICES.includes(name)) return null;
+  if (LATER_SERVICES.includes(name) || OPTIONAL_SERVICES.includes(name)) return null;
   throw new Error(`Service "${name}" is not installed`);
 }
 

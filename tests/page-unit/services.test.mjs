@@ -2,12 +2,15 @@
 // missing service is a wiring fault.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LATER_SERVICES, SERVICE_NAMES, provideService, useService, hasService } from '../../page/core/services.js';
+import {
+  LATER_SERVICES, OPTIONAL_SERVICES, SERVICE_NAMES, provideService, useService, hasService,
+} from '../../page/core/services.js';
 
-test('every feature is built: no service may be missing any more', () => {
+test('every feature is built: no service may be missing any more, except those the build switches off', () => {
   assert.deepEqual([...LATER_SERVICES], []);
+  for (const name of OPTIONAL_SERVICES) if (!hasService(name)) assert.equal(useService(name), null);
   for (const name of Object.keys(SERVICE_NAMES)) {
-    if (!hasService(name)) assert.throws(() => useService(name), new RegExp(`Service "${name}" is not installed`));
+    if (!hasService(name) && !OPTIONAL_SERVICES.includes(name)) assert.throws(() => useService(name), new RegExp(`Service "${name}" is not installed`));
   }
   const clipboard = { paste: () => {} };
   const remove = provideService('clipboard', clipboard);
