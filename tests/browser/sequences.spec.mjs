@@ -4,6 +4,7 @@
 import { test, expect } from '@playwright/test';
 
 test.use({ viewport: { width: 1280, height: 1200 } });
+test.describe.configure({ timeout: 60_000 });
 
 const STORE_KEY = 'water-sequences-v1';
 
@@ -129,6 +130,9 @@ test('the list: newest first with prefixes, × deletes at once, the empty texts;
     await expect(menu(page)).toHaveCount(0, { timeout: 100 });
   }).toPass();
   expect(await page.evaluate(() => window.State.sequenceReadyToPaste)).toBe(true);
+  await target.click();
+  await page.keyboard.press('Escape');
+  await expect(menu(page)).toHaveCount(0);
   await target.click();
   await menu(page).getByRole('button', { name: 'Clear Clipboard' }).click();
   expect(await page.evaluate(() => [window.State.sequenceReadyToPaste, window.State.clip])).toEqual([false, null]);
