@@ -2,6 +2,7 @@
 // rows with the keys and the Editing dropdown, cut, the level menu's paste button, range copy and
 // paste with its question and highlight, the range file written and read back, and the refusals.
 import { test, expect } from '@playwright/test';
+import { selectCells as select } from './grid-selection.mjs';
 
 // Tall enough for the whole grid frame to be in sight.
 test.use({ viewport: { width: 1280, height: 1200 } });
@@ -36,20 +37,6 @@ async function editingItem(page, label) {
 }
 // A press on a WATER header cell: the timeline click of the range modes.
 const timelineClick = async (page, col) => (await cell(page, 'WATER | Notes', col)).click();
-
-// Selects by dragging from one cell to another with Shift held (a press on a water level
-// without Shift would move it).
-async function select(page, from, to) {
-  await from.evaluate((element) => element.scrollIntoView({ block: 'center', inline: 'nearest' }));
-  const a = await from.boundingBox();
-  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
-  await page.keyboard.down('Shift');
-  await page.mouse.down();
-  const b = await to.boundingBox();
-  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 3 });
-  await page.mouse.up();
-  await page.keyboard.up('Shift');
-}
 
 test.describe('the cell clipboard', () => {
   test('select, copy and paste across rows; the paste overwrites the rectangle in one undo step', async ({ page }) => {

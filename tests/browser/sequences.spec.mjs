@@ -2,6 +2,7 @@
 // list picks, prefixes and deletes, the placing menu pastes a picked sequence (undoably) or
 // gives it up, and an unreadable store is kept aside with a warning.
 import { test, expect } from '@playwright/test';
+import { selectCells as select } from './grid-selection.mjs';
 
 test.use({ viewport: { width: 1280, height: 1200 } });
 test.describe.configure({ timeout: 60_000 });
@@ -26,18 +27,6 @@ const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(
 const listDialog = (page) => page.locator('#sequencesDialog');
 const menu = (page) => page.locator('#sequencePlacingMenu');
 const message = (page) => page.locator('#messageModalContent .message-text');
-
-async function select(page, from, to) {
-  await from.evaluate((element) => element.scrollIntoView({ block: 'center', inline: 'nearest' }));
-  const a = await from.boundingBox();
-  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
-  await page.keyboard.down('Shift');
-  await page.mouse.down();
-  const b = await to.boundingBox();
-  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 3 });
-  await page.mouse.up();
-  await page.keyboard.up('Shift');
-}
 
 const seed = (page, sequences) => page.evaluate(([key, value]) => localStorage.setItem(key, value),
   [STORE_KEY, typeof sequences === 'string' ? sequences : JSON.stringify(sequences)]);
