@@ -159,6 +159,8 @@ test('File and Other items start their actions', async ({ page }) => {
 });
 
 test('audio sync: Q opens it, +4.5 then "+1.0s" gives 5.0s, Save keeps it; Cancel, Q and Reset discard', async ({ page }) => {
+  // It ends by playing a song, which takes a while on a busy machine.
+  test.slow();
   await openEditor(page);
   const dialog = page.locator('#audioSyncPalette');
   const offset = () => page.evaluate(async () => (await import('/editor/playback/playback.js')).getAudioSyncOffset());
@@ -300,6 +302,8 @@ test('the window size is stored once, 500 ms after the last of three quick resiz
 
 test('training: the strip, the current lesson loaded unplayed, a click plays from 2 s, Ctrl+click marks, closing pauses',
   async ({ page, context }) => {
+    // Making the video and playing it take a while on a busy machine.
+    test.slow();
     // A 4-second video stands in for every lesson on the video server.
     const folder = await mkdtemp(join(tmpdir(), 'tq5-training-'));
     const videoFile = join(folder, 'lesson.webm');

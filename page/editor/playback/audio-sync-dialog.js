@@ -23,7 +23,7 @@ let tempAudioSyncOffset = 0;
 const part = (tag, className, text = '') => Object.assign(document.createElement(tag), { className, textContent: text });
 
 function button(text, onClick) {
-  const element = part('button', 'audio-sync-btn', text);
+  const element = part('button', 'modal-btn secondary', text);
   element.type = 'button';
   element.addEventListener('click', onClick);
   return element;
@@ -49,7 +49,7 @@ function save() {
 }
 
 function build() {
-  panel = part('div', 'audio-sync-palette');
+  panel = part('div', 'dialog-box audio-sync-palette');
   panel.id = 'audioSyncPalette';
   panel.hidden = true;
   const slider = Object.assign(document.createElement('input'), {
@@ -75,7 +75,7 @@ function build() {
     button('+1.0s', () => setTempOffset(tempAudioSyncOffset + AUDIO_SYNC_STEP_SEC)),
   );
   const saveButton = button('Save', save);
-  saveButton.classList.add('primary');
+  saveButton.className = 'modal-btn primary';
   const answers = part('div', 'audio-sync-buttons');
   answers.append(button('Cancel', close), saveButton);
   const footer = part('div', 'audio-sync-footer');
