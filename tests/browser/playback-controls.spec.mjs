@@ -289,7 +289,7 @@ test.describe('left-only routing', () => {
           { op: 'source', current: true },
           { op: 'connect', from: 'MediaElementAudioSourceNode', to: 'ChannelSplitterNode', output: 0 },
           { op: 'connect', from: 'ChannelSplitterNode', to: 'GainNode', output: 0, channels: 1, mode: 'explicit' },
-          { op: 'connect', from: 'GainNode', to: 'AudioDestinationNode', output: 0 },
+          { op: 'connect', from: 'GainNode', to: 'GainNode', output: 0, channels: 2, mode: 'max' },
         ]
         : [];
       // The graph counts, not the order in which its nodes were connected.

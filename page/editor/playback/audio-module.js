@@ -30,16 +30,15 @@ function audioContext() {
   if (context === null) {
     const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
     context = new Context();
+    songOutput = context.createGain();
+    songOutput.connect(context.destination);
   }
   return context;
 }
 
 // The node every route of the song ends in; it feeds the speakers and any recording.
 function songOutputNode() {
-  if (songOutput === null) {
-    songOutput = audioContext().createGain();
-    songOutput.connect(audioContext().destination);
-  }
+  audioContext();
   return songOutput;
 }
 
