@@ -2,35 +2,10 @@
 // every piece is appended, in order, to a partial file beside the target, and the finished
 // partial file is renamed to the target. When a write fails the pieces that follow are kept in
 // memory instead, so that nothing recorded is lost and the whole can still be saved elsewhere.
+import { base64Of, bytesOfBase64 } from '../core/base64.js';
 import { PARTIAL_SUFFIX } from './recording-file.js';
 
-const BASE64_SLICE = 0x8000;
 export const NOTHING_RECORDED = 'nothing was recorded';
-
-/**
- * Base64 text of some bytes.
- * @param {Uint8Array} bytes
- * @returns {string}
- */
-export function base64Of(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += BASE64_SLICE) {
-    binary += String.fromCharCode(...bytes.subarray(at, at + BASE64_SLICE));
-  }
-  return btoa(binary);
-}
-
-/**
- * Bytes of base64 text.
- * @param {string} text
- * @returns {Uint8Array}
- */
-function bytesOfBase64(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
 
 const errorText = (error) => String(error?.message ?? error);
 
