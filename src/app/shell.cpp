@@ -11,6 +11,7 @@
 #include "bridge/song_facility.h"
 #include "bridge/updater_facility.h"
 #include "bridge/window_facility.h"
+#include "updater/manifest_request.h"
 
 #include <QDir>
 #include <QWebEngineScriptCollection>
@@ -64,7 +65,8 @@ std::variant<std::unique_ptr<Shell>, std::string> Shell::assemble(AppConfig conf
 std::optional<std::string> Shell::registerOperations() {
     MainWindow& window = *window_;
     // Facilities in registration order, then the system's own commands.
-    for (auto operations : {updaterOperations(), openerOperations(),
+    for (auto operations : {updaterOperations(config_.updater.endpoint, config_.version, kUpdateCheckTimeout),
+                            openerOperations(),
                             dialogOperations(window, config_.productName,
                                              [this](const QString& path) { songs_.allowChosenFile(path); }),
                             fsOperations(), songOperations(songs_),

@@ -2,12 +2,16 @@
 
 #include "bridge/operation.h"
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace tq5 {
 
-// The updater's operations are permitted, but the update flow is not part of this build:
-// each answers with an error instead of pretending to check.
-std::vector<Operation> updaterOperations();
+// updater.check reads the release manifest (from `endpoint` when the call names one, else from
+// `defaultEndpoint`) and answers null or {version, rawJson} against `currentVersion`. Nothing is
+// ever downloaded or installed: the other updater operations answer with an error.
+std::vector<Operation> updaterOperations(std::string defaultEndpoint, std::string currentVersion,
+                                         std::chrono::milliseconds timeout);
 
 }  // namespace tq5

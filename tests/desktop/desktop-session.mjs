@@ -6,6 +6,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import WebSocket from 'ws';
+import { startUpdateStandIn, UPDATE_ENDPOINT_SETTING } from './update-stand-in.mjs';
 
 const APP_ORIGIN = 'tq5://app';
 const START_TIMEOUT_MS = 30000;
@@ -163,6 +164,10 @@ export class DesktopSession {
         () => session.hasExited);
       session.cdp = await CdpConnection.open(target.webSocketDebuggerUrl);
       await session.cdp.send('Runtime.enable');
+      // The update check 5 s after start asks a stand-in on loopback, never the network.
+      session.updates = await startUpdateStandIn();
+      await session.waitFor(`location.origin === ${JSON.stringify(APP_ORIGIN)}
+        && (localStorage.setItem(${JSON.stringify(UPDATE_ENDPOINT_SETTING)}, ${JSON.stringify(session.updates.endpoint)}), true)`);
     } catch (error) {
       await session.close();
       error.message += `\n--- executable output ---\n${session.output}`;
@@ -213,6 +218,7 @@ export class DesktopSession {
       this.child.kill('SIGKILL');
       await this.exited;
     }
+    await this.updates?.close();
     if (this.ownsHome) await rm(this.home, { recursive: true, force: true });
     return exit;
   }

@@ -1,32 +1,19 @@
 // The built shell on a virtual display: embedded page, bridge, permissions, file access,
 // opener rules and the application's origin.
 import assert from 'node:assert/strict';
-import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { DesktopSession, readUntil, listTargets } from './desktop-session.mjs';
+import { installStandInBrowser } from './stand-in-browser.mjs';
 
 let session;
 let scratch;
-let openedLog;
+let browser;
 
-// A stand-in for the system's browser: records every address the shell hands it.
-async function installStandInBrowser(folder) {
-  const log = join(folder, 'opened.txt');
-  const script = join(folder, 'bin', 'xdg-open');
-  await mkdir(join(folder, 'bin'));
-  await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
-  await chmod(script, 0o755);
-  return { bin: join(folder, 'bin'), log };
-}
-
-async function openedAddresses() {
-  return (await readFile(openedLog, 'utf8').catch(() => '')).split('\n').filter(Boolean);
-}
-
-const waitForOpened = (count) => readUntil(openedAddresses, (opened) => opened.length >= count);
+const waitForOpened = (count) => readUntil(browser.opened, (opened) => opened.length >= count);
 
 // The shell reports each navigation it refuses on its output.
 async function waitForRefusal(url) {
@@ -36,9 +23,8 @@ async function waitForRefusal(url) {
 
 before(async () => {
   scratch = await mkdtemp(join(tmpdir(), 'tq5-desktop-files-'));
-  const browser = await installStandInBrowser(scratch);
-  openedLog = browser.log;
-  session = await DesktopSession.launch({ env: { PATH: `${browser.bin}:${process.env.PATH}`, BROWSER: '' } });
+  browser = await installStandInBrowser(scratch);
+  session = await DesktopSession.launch({ env: browser.env });
   await session.waitForLoad();
 });
 
@@ -203,13 +189,13 @@ describe('native commands and events', () => {
 describe('permissions', () => {
   test('operations outside the permission table are refused', async () => {
     const refusals = await session.evaluate(`Promise.all(
-      ['fs.copyFile', 'window.close', 'shell.execute', 'updater.check'].map((name) =>
+      ['fs.copyFile', 'window.close', 'shell.execute', 'updater.download'].map((name) =>
         tq5Shell.invoke(name, { path: '/tmp/x' }).then(() => 'resolved', (error) => error)))`);
     assert.deepEqual(refusals, [
       'Permission denied: fs.copyFile is not allowed',
       'Permission denied: window.close is not allowed',
       'Permission denied: shell.execute is not allowed',
-      'updater.check is not available in this build',
+      'updater.download is refused: this application never downloads or installs updates itself',
     ]);
   });
 });
