@@ -5,14 +5,15 @@
 
 namespace tq5 {
 
-QString appDataFolder(const QString& identifier) {
+QString userDataBase() {
 #ifdef Q_OS_WIN
     // The roaming application data folder; Qt only names it with organisation/application parts.
-    const QString base = qEnvironmentVariable("APPDATA");
+    return qEnvironmentVariable("APPDATA");
 #else
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #endif
-    return QDir(base).filePath(identifier);
 }
+
+QString appDataFolder(const QString& identifier) { return QDir(userDataBase()).filePath(identifier); }
 
 }  // namespace tq5

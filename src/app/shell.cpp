@@ -11,6 +11,8 @@
 #include "bridge/song_facility.h"
 #include "bridge/updater_facility.h"
 #include "bridge/window_facility.h"
+#include "ffmpeg_recorder/ffmpeg_recorder.h"
+#include "logs/log_commands.h"
 #include "updater/manifest_request.h"
 
 #include <QDir>
@@ -37,7 +39,8 @@ Shell::Shell(AppConfig config, AssetTable assets, PermissionTable permissions)
       permissions_(std::move(permissions)),
       profile_(makePersistentProfile(config_)),
       schemeHandler_(assets_, [this](const QString& urlPath) { return songs_.fileFor(urlPath); }),
-      window_(std::make_unique<MainWindow>(config_, *profile_, assets_)) {
+      window_(std::make_unique<MainWindow>(config_, *profile_, assets_)),
+      logs_(appDataLogFolder(QString::fromStdString(config_.identifier))) {
     profile_->installUrlSchemeHandler(kAssetScheme, &schemeHandler_);
 }
 
@@ -71,7 +74,8 @@ std::optional<std::string> Shell::registerOperations() {
                                              [this](const QString& path) { songs_.allowChosenFile(path); }),
                             fsOperations(), songOperations(songs_),
                             appOperations(config_), eventOperations(events_, config_.mainWindowLabel),
-                            windowOperations(window), webviewOperations(window), relayOperations(events_)}) {
+                            windowOperations(window), webviewOperations(window), relayOperations(events_),
+                            logs_.operations(), ffmpeg_.operations()}) {
         if (auto error = commands_.add(std::move(operations))) return error;
     }
     return checkPermissionsCover(permissions_, commands_.names());

@@ -10,6 +10,8 @@
 #include "bridge/event_hub.h"
 #include "bridge/permission_table.h"
 #include "bridge/shell_bridge.h"
+#include "ffmpeg_recorder/ffmpeg_recorder.h"
+#include "logs/log_commands.h"
 
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -45,6 +47,8 @@ private:
     AssetSchemeHandler schemeHandler_;
     EventHub events_;
     std::unique_ptr<MainWindow> window_;
+    LogCommands logs_;
+    FfmpegRecorder ffmpeg_;  // the FFmpeg child processes, the one recording among them
     CommandTable commands_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<ShellBridge> bridge_;
