@@ -11,15 +11,14 @@
 #include <system_error>
 
 namespace tq5 {
+namespace {
 
-// One log file: its name and the text its write failures begin with.
+// One log file: the command writing it, its name and the text its write failures begin with.
 struct LogFile {
     std::string command;
     QString fileName;
     std::string writeError;
 };
-
-namespace {
 
 const std::vector<LogFile>& logFiles() {
     static const std::vector<LogFile> table = {
