@@ -125,6 +125,6 @@ test('every action has a label and a unique name; the actions still to be built 
   for (const record of actionRecords()) assert.ok(record.label, record.name);
   const notYetBuilt = actionRecords().filter((record) => !record.perform && !record.chain).map((record) => record.name);
   assert.deepEqual(notYetBuilt, [
-    'sequenceSave', 'customWave', 'loadSequences', 'record',
+    'sequenceSave', 'customWave', 'loadSequences',
   ]);
 });

@@ -37,6 +37,7 @@ export function pickShowOf(song, files) {
 async function loadSong(file) {
   const playback = useService('playback');
   if (playback.isRunning()) playback.stopForSeek();
+  useService('crashLogger')?.log('AUDIO', 'LoadStart', { fileName: file.name, fileSize: file.size });
   const { durationSec, decoded } = await AudioMod.loadFile(file);
   clearWaveformAudio();
   useService('showGrid').rebuild(durationSec);
@@ -48,6 +49,7 @@ async function loadSong(file) {
   showTime(0);
   showTotalTime(durationSec);
   setTimeEditable(true);
+  useService('crashLogger')?.log('AUDIO', 'LoadComplete', { duration: durationSec, totalCols: State.totalCols });
   return durationSec;
 }
 

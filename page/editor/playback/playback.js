@@ -283,6 +283,7 @@ export async function startPlayback() {
     return;
   }
   if (runId !== run || phase !== 'starting') return;
+  useService('crashLogger')?.log('PLAYBACK', 'Start', { position: `${AudioMod.getTime()}s` });
   phase = 'playing';
   State.isPlaying = true;
   collapseForViewMode();
@@ -319,6 +320,7 @@ function stopPlaybackWave() {
 // turns the water off; edit mode returns to the last edited column 150 ms later.
 export function pausePlayback() {
   if (phase === 'stopped') return;
+  useService('crashLogger')?.log('PLAYBACK', 'Stop');
   if (phase === 'playing') sendDueColumns(loopAdjustedTime());
   haltPlayback();
   drawTicks();
@@ -352,10 +354,15 @@ function safetyStop(message) {
 // simulator shows the final column, and the show plays again from 0 (or the marker start).
 export function onEnded() {
   if (phase !== 'playing') return;
+  const crashLogger = useService('crashLogger');
+  crashLogger?.log('PLAYBACK', 'OnEndedStart', {
+    finalTime: AudioMod.getTime(), lastEditedColumn: State.lastEditedColumn, markerMode: State.markerMode,
+  });
   sendDueColumns(AudioMod.getTime());
   haltPlayback();
   drawTicks();
   postToPage({ type: 'audio_ended', source: 'audio', target: 'parent', timestamp: Date.now() });
+  crashLogger?.log('PLAYBACK', 'OnEndedRenderFinal', { finalCol: timeToColumn(AudioMod.getTime()) });
   renderAtColumn(timeToColumn(AudioMod.getTime()));
   reopenCategories();
   postToPage({ type: 'stop_playback', source: 'audio', target: 'water', timestamp: Date.now() });
