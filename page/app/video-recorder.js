@@ -185,7 +185,7 @@ async function startRecording() {
 
 // Stop by the button or at the end of the song: the recorder delivers its last data and the
 // recording is saved; without an active recorder everything is released at once.
-export function stopRecording() {
+function stopRecording() {
   clearTimers();
   if (recorder !== null && recorder.state !== 'inactive') {
     phase = 'stopping';
