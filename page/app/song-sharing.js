@@ -19,6 +19,7 @@ import {
   isEmailAddress, shareReport, submissionReport, parsedReply, failureText, submissionAddress,
 } from '../document/song-package.js';
 import { AudioMod } from '../editor/playback/audio-module.js';
+import { withBusyStatus } from './status-text.js';
 
 const errorText = (error) => (typeof error === 'string' ? error : error?.message ?? String(error));
 const alert = (message) => useService('dialog').alert(message);
@@ -113,16 +114,19 @@ export async function shareWithOthers({ loadZip = loadZipWriter } = {}) {
   const song = openSong();
   if (song === null || !await savedFirst()) return false;
   try {
-    const show = await savedShow(song, M.noFountain);
-    const audio = await audioBytes(song);
-    const csv = await csvFiles(song.folder);
-    const zip = await zipWriter(loadZip);
-    const packageName = sharePackageName(song.name);
-    const bytes = zip({ ...csv, [song.audioName]: audio, [`${song.name}.fountain`]: utf8(show) }, { level: SHARE_LEVEL });
-    await writeBytesReplacing(`${song.folder}/${packageName}`, base64Of(bytes));
-    alert(shareReport({
-      packageName, folder: song.folder, audioName: song.audioName, song: song.name, csvCount: Object.keys(csv).length,
-    }));
+    const report = await withBusyStatus(M.sharing, async () => {
+      const show = await savedShow(song, M.noFountain);
+      const audio = await audioBytes(song);
+      const csv = await csvFiles(song.folder);
+      const zip = await zipWriter(loadZip);
+      const packageName = sharePackageName(song.name);
+      const bytes = zip({ ...csv, [song.audioName]: audio, [`${song.name}.fountain`]: utf8(show) }, { level: SHARE_LEVEL });
+      await writeBytesReplacing(`${song.folder}/${packageName}`, base64Of(bytes));
+      return shareReport({
+        packageName, folder: song.folder, audioName: song.audioName, song: song.name, csvCount: Object.keys(csv).length,
+      });
+    });
+    alert(report);
     return true;
   } catch (error) {
     alert(error instanceof Refusal ? error.message : `${M.shareFailed}${errorText(error)}`);
@@ -172,16 +176,19 @@ export async function submitSongToDatabase({ loadZip = loadZipWriter } = {}) {
   if (song === null || !await savedFirst()) return false;
   if (!await confirm(M.confirmSubmit(song.name))) return false;
   try {
-    const show = await savedShow(song, M.noFountainToSubmit);
-    const audio = await audioBytes(song);
-    const ctl = ctlTextOrNull();
+    const { audio, ctl, files, zipBase64 } = await withBusyStatus(M.packaging, async () => {
+      const show = await savedShow(song, M.noFountainToSubmit);
+      const packaged = { audio: await audioBytes(song), ctl: ctlTextOrNull() };
+      const zip = await zipWriter(loadZip);
+      packaged.files = { [song.audioName]: packaged.audio, [`${song.name}.fountain`]: utf8(show) };
+      if (packaged.ctl !== null) packaged.files[`${song.name}.ctl`] = utf8(packaged.ctl);
+      packaged.zipBase64 = base64Of(zip(packaged.files, { level: SUBMIT_LEVEL }));
+      return packaged;
+    });
     const duration = AudioMod.getDuration();
-    const zip = await zipWriter(loadZip);
-    const files = { [song.audioName]: audio, [`${song.name}.fountain`]: utf8(show) };
-    if (ctl !== null) files[`${song.name}.ctl`] = utf8(ctl);
-    const zipBase64 = base64Of(zip(files, { level: SUBMIT_LEVEL }));
     const email = await submitterEmail();
-    const reply = await postSubmission({ song_name: song.name, artist_email: email, zip_file_data: zipBase64 });
+    const reply = await withBusyStatus(M.submitting,
+      () => postSubmission({ song_name: song.name, artist_email: email, zip_file_data: zipBase64 }));
     if (reply?.success !== true) {
       alert(failureText(reply));
       return false;

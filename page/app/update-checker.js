@@ -4,11 +4,11 @@
 // UPDATE_CHECK_TIMEOUT_MS gives up and is reported as failed.
 import { shellClient } from '../core/shell.js';
 import { readSetting } from '../core/settings.js';
+import { BUSY_COLOUR } from './status-text.js';
 
 export const STARTUP_CHECK_DELAY_MS = 5000;
 export const UPDATE_CHECK_TIMEOUT_MS = 15000;
 export const CHECKING_TEXT = 'Checking for updates...';
-export const CHECKING_COLOUR = '#4ec9b0';
 
 const errorText = (error) => {
   if (typeof error?.message === 'string' && error.message !== '') return error.message;
@@ -70,7 +70,7 @@ export function createUpdateChecker({ show, status, platform }) {
       if (checker.checking) return;
       checker.checking = true;
       const saved = status.read();
-      status.show(CHECKING_TEXT, CHECKING_COLOUR);
+      status.show(CHECKING_TEXT, BUSY_COLOUR);
       try {
         const endpoint = readSetting('update.endpoint');
         const [current, answer] = await withinTime(Promise.all([

@@ -12,6 +12,9 @@ export const EMAIL_PLACEHOLDERS = Object.freeze(['', 'null', 'undefined', 'user@
 
 export const SHARING_MESSAGES = Object.freeze({
   noSong: 'No song is currently loaded. Please load a song first.',
+  sharing: 'Creating share package...',
+  packaging: 'Packaging song...',
+  submitting: 'Submitting song...',
   noFountain: (song) => `No fountain file found for "${song}". Please save your work first.`,
   noFountainToSubmit: (song) => `No fountain file found for "${song}". Please save your work first (Cmd/Ctrl+S).`,
   unreadableFountain: (song) => `Unable to read fountain file for "${song}". Please save your work first.`,
