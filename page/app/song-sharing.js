@@ -19,7 +19,7 @@ import {
   isEmailAddress, shareReport, submissionReport, parsedReply, failureText, submissionAddress,
 } from '../document/song-package.js';
 import { AudioMod } from '../editor/playback/audio-module.js';
-import { withBusyStatus } from './status-text.js';
+import { statusText, withBusyStatus } from './status-text.js';
 
 const errorText = (error) => (typeof error === 'string' ? error : error?.message ?? String(error));
 const alert = (message) => useService('dialog').alert(message);
@@ -111,6 +111,7 @@ async function zipWriter(loadZip) {
  * @returns {Promise<boolean>} whether the package was written
  */
 export async function shareWithOthers({ loadZip = loadZipWriter } = {}) {
+  const status = statusText.read();
   const song = openSong();
   if (song === null || !await savedFirst()) return false;
   try {
@@ -125,7 +126,7 @@ export async function shareWithOthers({ loadZip = loadZipWriter } = {}) {
       return shareReport({
         packageName, folder: song.folder, audioName: song.audioName, song: song.name, csvCount: Object.keys(csv).length,
       });
-    });
+    }, status);
     alert(report);
     return true;
   } catch (error) {
@@ -172,6 +173,7 @@ async function postSubmission(body) {
  * @returns {Promise<boolean>} whether the service stored it
  */
 export async function submitSongToDatabase({ loadZip = loadZipWriter } = {}) {
+  const status = statusText.read();
   const song = openSong();
   if (song === null || !await savedFirst()) return false;
   if (!await confirm(M.confirmSubmit(song.name))) return false;
@@ -184,11 +186,11 @@ export async function submitSongToDatabase({ loadZip = loadZipWriter } = {}) {
       if (packaged.ctl !== null) packaged.files[`${song.name}.ctl`] = utf8(packaged.ctl);
       packaged.zipBase64 = base64Of(zip(packaged.files, { level: SUBMIT_LEVEL }));
       return packaged;
-    });
+    }, status);
     const duration = AudioMod.getDuration();
     const email = await submitterEmail();
     const reply = await withBusyStatus(M.submitting,
-      () => postSubmission({ song_name: song.name, artist_email: email, zip_file_data: zipBase64 }));
+      () => postSubmission({ song_name: song.name, artist_email: email, zip_file_data: zipBase64 }), status);
     if (reply?.success !== true) {
       alert(failureText(reply));
       return false;

@@ -28,14 +28,16 @@ export const statusText = {
 
 
 /**
- * Shows `text` as the status while `work` runs, then puts the status back.
+ * Shows `text` as the status while `work` runs, then puts back `saved` (by default the status
+ * before; a caller that has just saved passes the status from before the save, since the save's
+ * passing "Saved" would otherwise come back and stay).
  * @template T
  * @param {string} text
  * @param {() => Promise<T>} work
+ * @param {any} [saved]
  * @returns {Promise<T>}
  */
-export async function withBusyStatus(text, work) {
-  const saved = statusText.read();
+export async function withBusyStatus(text, work, saved = statusText.read()) {
   statusText.show(text, BUSY_COLOUR);
   try {
     return await work();
