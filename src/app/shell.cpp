@@ -12,6 +12,7 @@
 #include "bridge/updater_facility.h"
 #include "bridge/window_facility.h"
 #include "ffmpeg_recorder/ffmpeg_recorder.h"
+#include "gpu_compute/gpu_commands.h"
 #include "logs/log_commands.h"
 #include "updater/manifest_request.h"
 
@@ -75,7 +76,7 @@ std::optional<std::string> Shell::registerOperations() {
                             fsOperations(), songOperations(songs_),
                             appOperations(config_), eventOperations(events_, config_.mainWindowLabel),
                             windowOperations(window), webviewOperations(window), relayOperations(events_),
-                            logs_.operations(), ffmpeg_.operations()}) {
+                            gpuOperations(particleCompute_), logs_.operations(), ffmpeg_.operations()}) {
         if (auto error = commands_.add(std::move(operations))) return error;
     }
     return checkPermissionsCover(permissions_, commands_.names());

@@ -11,6 +11,7 @@
 #include "bridge/permission_table.h"
 #include "bridge/shell_bridge.h"
 #include "ffmpeg_recorder/ffmpeg_recorder.h"
+#include "gpu_compute/particle_compute.h"
 #include "logs/log_commands.h"
 
 #include <QWebChannel>
@@ -47,6 +48,7 @@ private:
     AssetSchemeHandler schemeHandler_;
     EventHub events_;
     std::unique_ptr<MainWindow> window_;
+    ParticleCompute particleCompute_;  // the process's one GPU context, made on first use
     LogCommands logs_;
     FfmpegRecorder ffmpeg_;  // the FFmpeg child processes, the one recording among them
     CommandTable commands_;

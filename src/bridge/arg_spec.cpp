@@ -1,6 +1,7 @@
 #include "bridge/arg_spec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -29,6 +30,7 @@ bool matches(ArgType type, const Json& value) {
     case ArgType::Boolean: return value.is_boolean();
     case ArgType::U32: return isUnsignedAtMost(value, std::numeric_limits<std::uint32_t>::max());
     case ArgType::U64: return isUnsignedAtMost(value, std::numeric_limits<std::uint64_t>::max());
+    case ArgType::F32: return isF32(value);
     case ArgType::TextList: return isTextList(value);
     case ArgType::FileFilterList:
         return value.is_array() && std::all_of(value.begin(), value.end(), isFileFilter);
@@ -44,6 +46,7 @@ const char* describe(ArgType type) {
     case ArgType::Boolean: return "a boolean";
     case ArgType::U32: return "an unsigned 32-bit integer";
     case ArgType::U64: return "an unsigned 64-bit integer";
+    case ArgType::F32: return "a number within the 32-bit float range";
     case ArgType::TextList: return "a list of texts";
     case ArgType::FileFilterList: return "a list of file filters {name, extensions}";
     }
@@ -63,6 +66,7 @@ public:
     explicit DepthLimitedBuilder(Json& result) : builder_(result, false) {}
 
     bool tooDeep() const { return tooDeep_; }
+    const std::optional<std::string>& repeatedKey() const { return repeatedKey_; }
 
     bool start_object(std::size_t size) { return enter() && builder_.start_object(size); }
     bool start_array(std::size_t size) { return enter() && builder_.start_array(size); }
@@ -75,16 +79,28 @@ public:
     bool number_float(number_float_t value, const string_t& text) { return builder_.number_float(value, text); }
     bool string(string_t& value) { return builder_.string(value); }
     bool binary(binary_t& value) { return builder_.binary(value); }
-    bool key(string_t& value) { return builder_.key(value); }
+    bool key(string_t& value) {
+        std::vector<std::string>& names = keys_[static_cast<std::size_t>(depth_ - 1)];
+        if (std::find(names.begin(), names.end(), value) != names.end()) {
+            repeatedKey_ = value;
+            return false;
+        }
+        names.push_back(value);
+        return builder_.key(value);
+    }
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
         return builder_.parse_error(position, token, error);
     }
 
 private:
+    // Each level keeps the field names of its open record; the lists are reused, not reallocated.
     bool enter() {
         tooDeep_ = ++depth_ > kMaxArgumentDepth;
-        return !tooDeep_;
+        if (tooDeep_) return false;
+        if (keys_.size() < static_cast<std::size_t>(depth_)) keys_.resize(static_cast<std::size_t>(depth_));
+        keys_[static_cast<std::size_t>(depth_ - 1)].clear();
+        return true;
     }
     bool leave() {
         --depth_;
@@ -94,6 +110,8 @@ private:
     nlohmann::detail::json_sax_dom_parser<Json> builder_;
     int depth_ = 0;
     bool tooDeep_ = false;
+    std::vector<std::vector<std::string>> keys_;
+    std::optional<std::string> repeatedKey_;
 };
 
 }  // namespace
@@ -104,9 +122,14 @@ std::variant<Json, std::string> parseArguments(const std::string& command, const
     DepthLimitedBuilder builder(args);
     const bool wellFormed = Json::sax_parse(text, &builder);
     if (builder.tooDeep()) return refusal + "nested deeper than " + std::to_string(kMaxArgumentDepth) + " levels";
+    if (builder.repeatedKey()) return refusal + "a record names `" + *builder.repeatedKey() + "` twice";
     if (!wellFormed) return refusal + "not JSON";
     if (args.is_null()) return Json::object();
     return args;
+}
+
+bool isF32(const Json& value) {
+    return value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 bool hasArgument(const Json& args, const std::string& name) {

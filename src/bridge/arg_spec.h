@@ -17,6 +17,7 @@ enum class ArgType {
     Boolean,
     U32,
     U64,
+    F32,  // a number that a 32-bit float holds without overflowing
     TextList,
     FileFilterList,  // [{name: text, extensions: [text]}]
 };
@@ -32,7 +33,8 @@ struct ArgSpec {
 inline constexpr int kMaxArgumentDepth = 256;
 
 // Parses a call's argument text in one pass; null reads as an empty record. Text nested deeper
-// than kMaxArgumentDepth is refused where the parse reaches that level, without reading further.
+// than kMaxArgumentDepth is refused where the parse reaches that level, without reading further;
+// a record that names a field twice is refused too (JSON alone would keep the last one silently).
 // Returns the value or the rejection text.
 std::variant<Json, std::string> parseArguments(const std::string& command, const std::string& text);
 
@@ -44,6 +46,9 @@ std::optional<std::string> checkArguments(const std::string& command,
 
 // Whether an optional argument was given (present and not null).
 bool hasArgument(const Json& args, const std::string& name);
+
+// Whether a JSON number fits a 32-bit float (finite once converted).
+bool isF32(const Json& value);
 
 // An optional boolean argument; absent or null reads as false.
 bool flagArgument(const Json& args, const std::string& name);
