@@ -163,6 +163,7 @@ export const ACTION_TABLE = [
   { name: 'lightHelperMenu', label: '💡 Light Helper', perform: lightHelperThroughTrigger },
   { name: 'toggleClickDebug', label: 'Show Debug', perform: toggleClickDebug, checked: isClickDebugShown },
   { name: 'showSystemInfo', label: '💻 System Info', perform: showSystemInfo },
+  { name: 'gpuTest', label: '🚀 GPU Test', perform: () => useService('gpuTestDialog').open() },
   { name: 'openTraining', label: 'Training', perform: openTraining },
   { name: 'showAbout', label: 'About', perform: showAbout },
 ];

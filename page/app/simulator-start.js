@@ -14,6 +14,7 @@ import { installStatsBadge } from '../simulator/stats-badge.js';
 import { FrameStatistics } from '../simulator/frame-statistics.js';
 import { onBusMessage, postToPage } from '../core/message-bus.js';
 import { readSetting } from '../core/settings.js';
+import { installGpuCompute } from './gpu-start.js';
 
 // The optional control panels of the simulator (elements with class "sim-control-panel"); the
 // main window has none, so hiding and showing them changes nothing there.
@@ -97,6 +98,7 @@ function start() {
   requestAnimationFrame(tick);
 
   const brightnessDialog = installBrightnessDialog({ panel, brightness });
+  const { gpuPaths, showGpuTestDialog } = installGpuCompute(engine);
   const messages = createMessageHandlers({
     engine, ctl: SimulatorCTL, post: postFromSimulator, log, controlPanels, brightnessDialog,
   });
@@ -137,6 +139,7 @@ function start() {
       return engine.levelOfDetail;
     },
     brightness,
+    gpuPaths,
     particleCount: () => engine.totalParticles(),
     $: SimulatorCore.$,
     initialized: true,
@@ -147,6 +150,7 @@ function start() {
     SimulatorAPI,
     resetAllSystems: () => engine.resetAllSystems(),
     resetFountainDisplay: () => engine.resetFountainDisplay(),
+    showGpuTestDialog,
   };
 }
 

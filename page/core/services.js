@@ -29,6 +29,7 @@ export const SERVICE_NAMES = Object.freeze({
   clipboard: 'the cell clipboard: paste() at the selection',
   lyricsHelper: 'the Lyrics Helper: toggleLyricsPalette(), hasSelectedLyrics(), getSelectedLyricsText(), placeSelectedLyrics() → the placed text',
   ctlReview: 'the CTL review dialog: close()',
+  gpuTestDialog: 'the GPU test dialog: open(), close(), isOpen()',
   crashLogger: 'the crash logger, when the build turns it on: log(category, action, details), writeToFile(), clear()',
 });
 

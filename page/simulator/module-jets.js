@@ -314,14 +314,47 @@ export class ModuleJets {
    */
   integrate(dt) {
     const pool = this.pool;
-    const { x, y, vx, vy, baseY, kind } = pool;
+    const { x, y, vx, vy } = pool;
     const fall = MODULE_GRAVITY * dt;
     let i = 0;
     while (i < pool.activeCount) {
       vy[i] += fall;
       x[i] += vx[i] * dt;
       y[i] += vy[i] * dt;
-      if (kind[i] === DROP_CANDELABRA ? vy[i] >= 0 : y[i] > baseY[i] + DROP_FALLS_BELOW) pool.release(i);
+      if (this.isFinished(i)) pool.release(i);
+      else i++;
+    }
+  }
+
+  /**
+   * Whether drop i is done: a candelabra drop at its apex, any other 8 px below its water line.
+   * @param {number} i
+   * @returns {boolean}
+   */
+  isFinished(i) {
+    const { y, vy, baseY, kind } = this.pool;
+    return kind[i] === DROP_CANDELABRA ? vy[i] >= 0 : y[i] > baseY[i] + DROP_FALLS_BELOW;
+  }
+
+  /**
+   * Takes a step made elsewhere (the GPU path): position and velocity of the first drops from
+   * `records` (in pool order), then the drops that are done are removed.
+   * @param {{ x: number, y: number, vx: number, vy: number }[]} records
+   */
+  applyStep(records) {
+    const pool = this.pool;
+    const { x, y, vx, vy } = pool;
+    const count = Math.min(records.length, pool.activeCount);
+    for (let i = 0; i < count; i++) {
+      const record = records[i];
+      x[i] = record.x;
+      y[i] = record.y;
+      vx[i] = record.vx;
+      vy[i] = record.vy;
+    }
+    let i = 0;
+    while (i < pool.activeCount) {
+      if (this.isFinished(i)) pool.release(i);
       else i++;
     }
   }

@@ -19,6 +19,9 @@ export class ParticlePool {
     this.defaults = this.fieldNames.map((name) => defaults[name] ?? 0);
     this.maxSize = maxSize;
     this.activeCount = 0;
+    // Changes on every acquire, release and clear: a batch taken at one generation still
+    // matches the live records only while the generation is the same.
+    this.generation = 0;
     this.capacity = 0;
     this.allocate(Math.min(INITIAL_CAPACITY, Math.max(1, maxSize)));
   }
@@ -49,6 +52,7 @@ export class ParticlePool {
   acquire() {
     if (this.activeCount === this.capacity) this.allocate(Math.max(16, this.capacity * 2));
     const index = this.activeCount++;
+    this.generation++;
     const { arrays, defaults } = this;
     for (let f = 0; f < arrays.length; f++) arrays[f][index] = defaults[f];
     return index;
@@ -61,6 +65,7 @@ export class ParticlePool {
    */
   release(index) {
     const last = --this.activeCount;
+    this.generation++;
     if (index !== last) {
       const { arrays } = this;
       for (let f = 0; f < arrays.length; f++) arrays[f][index] = arrays[f][last];
@@ -70,6 +75,7 @@ export class ParticlePool {
   // Every live record becomes a spare; storage beyond maxSize spares is given back.
   clear() {
     this.activeCount = 0;
+    this.generation++;
     if (this.capacity > this.maxSize) this.allocate(Math.max(1, this.maxSize));
   }
 }

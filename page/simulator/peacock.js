@@ -168,6 +168,23 @@ export class Peacock {
   }
 
   /**
+   * The horizontal push of sway and turbulence over dt at frame time t (s), in px/s, as a
+   * function of the particle index (the turbulence differs by nozzle).
+   * @param {number} dt
+   * @param {number} t
+   * @returns {(i: number) => number}
+   */
+  driftFor(dt, t) {
+    const sway = Math.sin(2 * Math.PI * this.swayHz * t) * this.swayPx * dt;
+    const stir = TURBULENCE_PX * this.turbulence * dt;
+    if (stir === 0) return () => sway;
+    const { nozzle } = this.pool;
+    const noiseT = NOISE_RATE * t;
+    const seed = this.noiseSeed;
+    return (i) => sway + noise1d(noiseT + NOISE_PER_NOZZLE * nozzle[i], seed) * stir;
+  }
+
+  /**
    * Moves every particle one step at frame time t (s); particles leave at the bottom edge,
    * beside the surface or at the end of their life.
    * @param {number} dt
@@ -176,26 +193,65 @@ export class Peacock {
    */
   integrate(dt, t, surfaceWidth) {
     const pool = this.pool;
-    const { x, y, px, py, vx, vy, life, age, a, nozzle } = pool;
-    const sway = Math.sin(2 * Math.PI * this.swayHz * t) * this.swayPx * dt;
+    const { x, y, px, py, vx, vy, life, age, a } = pool;
     const fall = PEACOCK_GRAVITY * dt;
-    const stir = TURBULENCE_PX * this.turbulence * dt;
-    const noiseT = NOISE_RATE * t;
-    const seed = this.noiseSeed;
-    const bottom = this.baseY + ARC_RADIUS;
-    const right = surfaceWidth + OFF_SCREEN_MARGIN;
+    const drift = this.driftFor(dt, t);
     let i = 0;
     while (i < pool.activeCount) {
       px[i] = x[i];
       py[i] = y[i];
-      vx[i] += sway;
+      vx[i] += drift(i);
       vy[i] += fall;
-      if (stir !== 0) vx[i] += noise1d(noiseT + NOISE_PER_NOZZLE * nozzle[i], seed) * stir;
       x[i] += vx[i] * dt;
       y[i] += vy[i] * dt;
       age[i] += dt;
       a[i] = clamp((1 - age[i] / life[i]) * 1.15, 0, 1);
-      if (y[i] > bottom || x[i] < -OFF_SCREEN_MARGIN || x[i] > right || age[i] > life[i]) pool.release(i);
+      if (this.isGone(i, surfaceWidth)) pool.release(i);
+      else i++;
+    }
+  }
+
+  /**
+   * Whether particle i has left: below the bottom edge, beside the surface or past its life.
+   * @param {number} i
+   * @param {number} surfaceWidth
+   * @returns {boolean}
+   */
+  isGone(i, surfaceWidth) {
+    const { x, y, life, age } = this.pool;
+    return y[i] > this.baseY + ARC_RADIUS || x[i] < -OFF_SCREEN_MARGIN || x[i] > surfaceWidth + OFF_SCREEN_MARGIN
+      || age[i] > life[i];
+  }
+
+  /**
+   * Takes a step made elsewhere (the GPU path) over dt at frame time t (s): the sway and
+   * turbulence join the returned horizontal speed, the old position becomes the previous one,
+   * position, speed and age come from `records` (in pool order), the opacity follows the age,
+   * and the particles that have left are removed.
+   * @param {{ x: number, y: number, vx: number, vy: number, age: number }[]} records
+   * @param {number} dt
+   * @param {number} t
+   * @param {number} surfaceWidth
+   */
+  applyStep(records, dt, t, surfaceWidth) {
+    const pool = this.pool;
+    const { x, y, px, py, vx, vy, life, age, a } = pool;
+    const count = Math.min(records.length, pool.activeCount);
+    const drift = this.driftFor(dt, t);
+    for (let i = 0; i < count; i++) {
+      const record = records[i];
+      px[i] = x[i];
+      py[i] = y[i];
+      vx[i] = record.vx + drift(i);
+      vy[i] = record.vy;
+      x[i] = record.x;
+      y[i] = record.y;
+      age[i] = record.age;
+      a[i] = clamp((1 - age[i] / life[i]) * 1.15, 0, 1);
+    }
+    let i = 0;
+    while (i < pool.activeCount) {
+      if (this.isGone(i, surfaceWidth)) pool.release(i);
       else i++;
     }
   }
