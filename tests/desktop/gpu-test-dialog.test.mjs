@@ -1,0 +1,63 @@
+// The GPU test dialog in the built application: "Test 1,000" times the page's step and then
+// one native request. The application never takes a software device, so on a machine without
+// a graphics processor the request fails with the adapter error, shown as an error line.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { DesktopSession, readUntil } from './desktop-session.mjs';
+
+let session;
+
+const ADAPTER_ERROR = 'Failed to initialize GPU: Failed to find suitable GPU adapter';
+
+// A mouse click at the middle of an element, as the user gives it.
+async function clickElement(id) {
+  const box = await session.evaluate(`(() => {
+    const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  })()`);
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await session.cdp.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
+  }
+}
+
+// The result lines without their time stamps, with their colours.
+const resultLines = () => session.evaluate(`Array.from(document.querySelectorAll('#gpuTestResults > div'),
+  (row) => ({ text: row.textContent.replace(/^\\[[^\\]]*\\] /, ''), colour: getComputedStyle(row).color }))`);
+
+before(async () => {
+  session = await DesktopSession.launch();
+  await session.waitForLoad();
+});
+
+after(async () => {
+  await session?.close();
+});
+
+test('"Test 1,000" logs the page timing, then the GPU timing or the adapter error', async () => {
+  assert.equal(await session.evaluate(`document.getElementById('gpuStatus').textContent`), 'JS');
+  await session.evaluate('showGpuTestDialog()');
+  assert.ok(await session.evaluate(`document.getElementById('gpuTestDialog').classList.contains('visible')`));
+  const welcome = await resultLines();
+  assert.equal(welcome[0].text, '🎮 GPU Acceleration Comparison Ready!');
+
+  await clickElement('gpuTest1000');
+  const finished = (lines) => lines.slice(welcome.length)
+    .some(({ text }) => text.startsWith('❌ Error:') || /^(⚖️|💡|🐌)/u.test(text));
+  const lines = (await readUntil(resultLines, finished, 60000)).slice(welcome.length).map(({ text }) => text);
+  assert.deepEqual(lines.slice(0, 3), [
+    '━'.repeat(60), '🧪 Testing 1,000 particles...', '💻 JavaScript (CPU):',
+  ]);
+  assert.match(lines[3], /^ {3}⏱️ {2}Time: \d+\.\d\dms$/u);
+  if (lines[4] === '🎮 GPU (native compute):') {
+    assert.match(lines[5], /^ {3}⏱️ {2}Time: \d+\.\d\dms$/u);
+  } else {
+    const rows = await resultLines();
+    assert.deepEqual(rows.at(-1), { text: `❌ Error: ${ADAPTER_ERROR}`, colour: 'rgb(244, 135, 113)' });
+    assert.ok(session.output.includes('🚀 Initializing GPU compute...'), session.output);
+  }
+
+  await clickElement('gpuTestClear');
+  assert.deepEqual(await resultLines(), welcome);
+  await clickElement('closeGpuTestBtn');
+  assert.equal(await session.evaluate(`document.getElementById('gpuTestOverlay').classList.contains('visible')`), false);
+});
