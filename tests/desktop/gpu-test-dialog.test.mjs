@@ -61,3 +61,16 @@ test('"Test 1,000" logs the page timing, then the GPU timing or the adapter erro
   await clickElement('closeGpuTestBtn');
   assert.equal(await session.evaluate(`document.getElementById('gpuTestOverlay').classList.contains('visible')`), false);
 });
+
+test('the status bar names the families on the GPU path in green, and shows JS in grey otherwise', async () => {
+  const status = () => session.evaluate(`(() => {
+    const field = document.getElementById('gpuStatus');
+    return { text: field.textContent, colour: getComputedStyle(field).color };
+  })()`);
+  const grey = await status();
+  assert.equal(grey.text, 'JS');
+  await session.evaluate('SimulatorAPI.gpuPaths.modules.setOnGpu(true); SimulatorAPI.gpuPaths.peacock.setOnGpu(true)');
+  assert.deepEqual(await status(), { text: 'GPU (Modules, Peacock)', colour: 'rgb(0, 255, 0)' });
+  await session.evaluate('SimulatorAPI.gpuPaths.modules.setOnGpu(false); SimulatorAPI.gpuPaths.peacock.setOnGpu(false)');
+  assert.deepEqual(await status(), grey);
+});
