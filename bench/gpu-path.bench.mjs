@@ -4,7 +4,8 @@
 // it). The native side is bench_gpu_compute. Prints figures; never fails on a time.
 // Run: node bench/gpu-path.bench.mjs
 import { performance } from 'node:perf_hooks';
-import { createModulePool, ModuleJets, DROP_RING } from '../page/simulator/module-jets.js';
+import { ModuleJets } from '../page/simulator/module-jets.js';
+import { dropsInFlight } from './lib/module-drops.mjs';
 import { seededRandom, setRandomSource } from '../page/simulator/formulas.js';
 
 const DT = 1 / 60;
@@ -12,20 +13,6 @@ const random = seededRandom(11);
 setRandomSource(random);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-function jetsOf(count) {
-  const pool = createModulePool();
-  for (let k = 0; k < count; k++) {
-    const i = pool.acquire();
-    pool.x[i] = 1600 * random();
-    pool.y[i] = 395 - 300 * random();
-    pool.vx[i] = -20 + 40 * random();
-    pool.vy[i] = -900 + 600 * random();
-    pool.baseY[i] = 1e9;
-    pool.kind[i] = DROP_RING;
-  }
-  return new ModuleJets(pool);
-}
 
 function time(work, rounds = 15) {
   const times = [];
@@ -38,7 +25,7 @@ function time(work, rounds = 15) {
 }
 
 for (const count of [10000, 100000]) {
-  const jets = jetsOf(count);
+  const jets = new ModuleJets(dropsInFlight(count, random));
   const pageStep = time(() => jets.integrate(DT));
   const { x, y, vx, vy } = jets.pool;
   let resultText = '';

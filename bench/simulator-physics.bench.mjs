@@ -3,7 +3,8 @@
 // Run: node bench/simulator-physics.bench.mjs
 import { performance } from 'node:perf_hooks';
 import { SimulatorEngine } from '../page/simulator/simulator-engine.js';
-import { createModulePool, ModuleJets, DROP_RING } from '../page/simulator/module-jets.js';
+import { ModuleJets } from '../page/simulator/module-jets.js';
+import { dropsInFlight } from './lib/module-drops.mjs';
 import { seededRandom, setRandomSource } from '../page/simulator/formulas.js';
 
 const DT = 1 / 60;
@@ -15,23 +16,8 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Drops in flight that never reach their water line during the run, so the count stays put.
-function poolOf(count) {
-  const pool = createModulePool();
-  for (let k = 0; k < count; k++) {
-    const i = pool.acquire();
-    pool.x[i] = 1600 * random();
-    pool.y[i] = 395 - 300 * random();
-    pool.vx[i] = -20 + 40 * random();
-    pool.vy[i] = -900 + 600 * random();
-    pool.baseY[i] = 1e9;
-    pool.kind[i] = DROP_RING;
-  }
-  return pool;
-}
-
 function benchIntegration(count) {
-  const jets = new ModuleJets(poolOf(count));
+  const jets = new ModuleJets(dropsInFlight(count, random));
   const rounds = [];
   for (let round = 0; round < 15; round++) {
     const steps = 20;
