@@ -12,14 +12,17 @@ const BINDINGS = keyBindings();
 const key = (keyValue, code, modifiers = {}) => ({
   key: keyValue, code, shiftKey: false, ctrlKey: false, metaKey: false, altKey: false, ...modifiers,
 });
-// The action and argument the key press starts; `isPlaying` is the playback state then.
-const matched = (press, { isPlaying = false, ...context } = {}) => {
+// The action and argument the key press starts; `isPlaying` is the playback state then and
+// `hasSelection` whether a grid selection is active.
+const matched = (press, { isPlaying = false, hasSelection = false, ...context } = {}) => {
   State.isPlaying = isPlaying;
+  State.selection.active = hasSelection;
   try {
     const entry = matchShortcut(BINDINGS, press, { ...context, isEnabled: isActionEnabled });
     return entry && [entry.action, entry.arg];
   } finally {
     State.isPlaying = false;
+    State.selection.active = false;
   }
 };
 
@@ -30,7 +33,8 @@ test('the dispatcher picks the first binding in the action table\'s order', () =
     ['Shift+Space before Space', key(' ', 'Space', { shiftKey: true }), {}, ['collapseAllAndPlay', undefined]],
     ['Space', key(' ', 'Space'), {}, ['playPause', undefined]],
     ['Ctrl+S saves', key('s', 'KeyS', { ctrlKey: true }), {}, ['save', undefined]],
-    ['S alone opens the sequence dialog', key('s', 'KeyS'), {}, ['sequenceSave', undefined]],
+    ['S with a selection opens the sequence dialog', key('s', 'KeyS'), { hasSelection: true }, ['sequenceSave', undefined]],
+    ['S without a selection does nothing', key('s', 'KeyS'), {}, null],
     ['Cmd+S on macOS saves', key('s', 'KeyS', { metaKey: true }), { isMac: true }, ['save', undefined]],
     ['Cmd+S elsewhere is not Mod', key('s', 'KeyS', { metaKey: true }), {}, null],
     ['Ctrl+R', key('r', 'KeyR', { ctrlKey: true }), {}, ['refreshSimulator', undefined]],
@@ -119,12 +123,10 @@ test('text-entry targets: form fields, editable elements, note dialogs and text 
   }
 });
 
-test('every action has a label and a unique name; the actions still to be built are these', () => {
+test('every action has a label, a unique name and something to do', () => {
   const names = actionRecords().map((record) => record.name);
   assert.equal(new Set(names).size, names.length);
   for (const record of actionRecords()) assert.ok(record.label, record.name);
   const notYetBuilt = actionRecords().filter((record) => !record.perform && !record.chain).map((record) => record.name);
-  assert.deepEqual(notYetBuilt, [
-    'sequenceSave', 'customWave', 'loadSequences',
-  ]);
+  assert.deepEqual(notYetBuilt, []);
 });
