@@ -159,10 +159,14 @@ function storeCopy(name, text) {
     + 'so a backup exported from the app will not include it.');
 }
 
+// A fountain file event for the crash logger, when the build has one.
+const logFileEvent = (action, details) => useService('crashLogger')?.log('FILE', action, details);
+
 // `editCount` is the count of cell changes the saved text holds: a change made while the file
 // was written keeps the show unsaved.
 async function afterSaved(name, text, recoveryPath, editCount) {
   storeCopy(name, text);
+  logFileEvent('SaveComplete');
   if (State.editCount === editCount) State.hasUnsavedChanges = false;
   useService('statusBar').flash('Saved', SAVED_STATUS_MS);
   if (recoveryPath !== null && shellClient()) await removeQuietly(recoveryPath);
@@ -178,6 +182,7 @@ export function saveFountainFile() {
 }
 
 async function saveNow() {
+  logFileEvent('SaveStart');
   const name = getCurrentFileName();
   if (!name) {
     alert(MESSAGES.noSongForName);
@@ -248,12 +253,18 @@ export async function openSongShow(audioPath) {
       alert(`Audio file loaded: ${fileNameOf(audioPath)}\nNo sequence data found - starting fresh`);
       return { loaded: false };
     }
+    logFileEvent('LoadStart', { fileName: fileNameOf(fountainPath) });
     text = await fs('readTextFile', { path: fountainPath });
   } catch (error) {
+    logFileEvent('LoadError', { fileName: fileNameOf(fountainPath), error: errorText(error) });
     return refuseUnreadable(fountainPath, errorText(error));
   }
   const opened = await loadShowText(text);
-  if (!opened.loaded) unreadableFountainPath = fountainPath;
+  if (opened.loaded) logFileEvent('LoadComplete', { fileName: fileNameOf(fountainPath), columns: State.totalCols });
+  else {
+    logFileEvent('LoadError', { fileName: fileNameOf(fountainPath), error: opened.error ?? '' });
+    unreadableFountainPath = fountainPath;
+  }
   return opened;
 }
 
@@ -306,9 +317,13 @@ async function writeRecovery() {
     return false;
   }
   try {
-    await writeReplacing(recoveryPath, fountainText(generateFountainData()));
+    logFileEvent('RecoveryAutoSaveStart', { filename: fileNameOf(recoveryPath), editMode: !State.markerMode });
+    const text = fountainText(generateFountainData());
+    await writeReplacing(recoveryPath, text);
+    logFileEvent('RecoveryAutoSaveComplete', { filename: fileNameOf(recoveryPath), dataSize: text.length });
     return true;
   } catch (error) {
+    logFileEvent('RecoveryAutoSaveError', { error: errorText(error), stack: error?.stack ?? '' });
     console.error(`❌ Writing the recovery file failed: ${errorText(error)}`);
     return false;
   }

@@ -387,3 +387,22 @@ test('an edit made while the show is written keeps it unsaved; the next save cle
   assert.equal(State.hasUnsavedChanges, false);
   assert.deepEqual(JSON.parse(shell.files.get(SHOW)).grid.Helix['30'], { water: 2 });
 });
+
+test('with a crash logger, saving, opening and the recovery write are logged as FILE events', async () => {
+  const logged = [];
+  const remove = provideService('crashLogger', { log: (category, action) => logged.push(`${category}/${action}`) });
+  try {
+    setCurrentAudioFile(SONG);
+    assert.equal(await saveFountainFile(), true);
+    assert.equal(await saveRecoveryFile(), true);
+    await openSongShow(SONG);
+    shell.files.set(SHOW, '{ not json');
+    await openSongShow(SONG);
+  } finally {
+    remove();
+  }
+  assert.deepEqual(logged, [
+    'FILE/SaveStart', 'FILE/SaveComplete', 'FILE/RecoveryAutoSaveStart', 'FILE/RecoveryAutoSaveComplete',
+    'FILE/LoadStart', 'FILE/LoadComplete', 'FILE/LoadStart', 'FILE/LoadError',
+  ]);
+});
