@@ -24,14 +24,8 @@ struct GpuContextOptions {
 
 // The particle record as the device stores it: the six fields, then two padding floats (0).
 struct GpuParticle {
-    float x = 0;
-    float y = 0;
-    float vx = 0;
-    float vy = 0;
-    float life = 0;
-    float age = 0;
-    float padding0 = 0;
-    float padding1 = 0;
+    ParticleRecord fields;
+    float padding[2] = {0, 0};
 };
 static_assert(sizeof(GpuParticle) == 32);
 

@@ -13,14 +13,14 @@ void printLine(const char* line) {
 std::vector<GpuParticle> toGpuRecords(const std::vector<ParticleRecord>& particles) {
     std::vector<GpuParticle> records;
     records.reserve(particles.size());
-    for (const ParticleRecord& p : particles) records.push_back({p.x, p.y, p.vx, p.vy, p.life, p.age, 0.0f, 0.0f});
+    for (const ParticleRecord& particle : particles) records.push_back({particle});
     return records;
 }
 
 std::vector<ParticleRecord> fromGpuRecords(const std::vector<GpuParticle>& records) {
     std::vector<ParticleRecord> particles;
     particles.reserve(records.size());
-    for (const GpuParticle& r : records) particles.push_back({r.x, r.y, r.vx, r.vy, r.life, r.age});
+    for (const GpuParticle& record : records) particles.push_back(record.fields);
     return particles;
 }
 

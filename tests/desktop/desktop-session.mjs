@@ -191,6 +191,17 @@ export class DesktopSession {
     return result.value;
   }
 
+  // A mouse click at the middle of the element with this id, as the user gives it.
+  async clickElement(id) {
+    const box = await this.evaluate(`(() => {
+      const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await this.cdp.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
+    }
+  }
+
   // Evaluates until the expression is truthy; answers its value.
   async waitFor(expression, timeoutMs = START_TIMEOUT_MS) {
     const value = await readUntil(() => this.evaluate(expression).catch(() => undefined), Boolean, timeoutMs);

@@ -9,17 +9,6 @@ let session;
 
 const ADAPTER_ERROR = 'Failed to initialize GPU: Failed to find suitable GPU adapter';
 
-// A mouse click at the middle of an element, as the user gives it.
-async function clickElement(id) {
-  const box = await session.evaluate(`(() => {
-    const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  })()`);
-  for (const type of ['mousePressed', 'mouseReleased']) {
-    await session.cdp.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
-  }
-}
-
 // The result lines without their time stamps, with their colours.
 const resultLines = () => session.evaluate(`Array.from(document.querySelectorAll('#gpuTestResults > div'),
   (row) => ({ text: row.textContent.replace(/^\\[[^\\]]*\\] /, ''), colour: getComputedStyle(row).color }))`);
@@ -27,6 +16,8 @@ const resultLines = () => session.evaluate(`Array.from(document.querySelectorAll
 before(async () => {
   session = await DesktopSession.launch();
   await session.waitForLoad();
+  // The splash screen covers the page at first; a click then would land on it.
+  await session.waitFor('window.AudioGridAPI?.initialized === true && !document.getElementById("splash-screen")');
 });
 
 after(async () => {
@@ -40,7 +31,7 @@ test('"Test 1,000" logs the page timing, then the GPU timing or the adapter erro
   const welcome = await resultLines();
   assert.equal(welcome[0].text, '🎮 GPU Acceleration Comparison Ready!');
 
-  await clickElement('gpuTest1000');
+  await session.clickElement('gpuTest1000');
   const finished = (lines) => lines.slice(welcome.length)
     .some(({ text }) => text.startsWith('❌ Error:') || /^(⚖️|💡|🐌)/u.test(text));
   const lines = (await readUntil(resultLines, finished, 60000)).slice(welcome.length).map(({ text }) => text);
@@ -56,9 +47,9 @@ test('"Test 1,000" logs the page timing, then the GPU timing or the adapter erro
     assert.ok(session.output.includes('🚀 Initializing GPU compute...'), session.output);
   }
 
-  await clickElement('gpuTestClear');
+  await session.clickElement('gpuTestClear');
   assert.deepEqual(await resultLines(), welcome);
-  await clickElement('closeGpuTestBtn');
+  await session.clickElement('closeGpuTestBtn');
   assert.equal(await session.evaluate(`document.getElementById('gpuTestOverlay').classList.contains('visible')`), false);
 });
 
