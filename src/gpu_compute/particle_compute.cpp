@@ -55,12 +55,13 @@ std::variant<std::vector<ParticleRecord>, std::string> ParticleCompute::update(
     initialiseIfAbsent(initialisationError);
     if (!initialisationError.empty()) return initialisationError;
 
+    // Refused before the batch is copied: one dispatch covers only so many workgroups.
+    if (const std::uint64_t limit = maxParticles(); limit != 0 && particles.size() > limit)
+        return "Too many particles for one GPU dispatch: " + std::to_string(particles.size()) + " (at most " +
+               std::to_string(limit) + ")";
     const std::vector<GpuParticle> records = toGpuRecords(particles);
     const std::lock_guard lock(mutex_);
     if (!context_) return std::string("GPU compute not initialized");
-    if (records.size() > context_->maxParticles())
-        return "Too many particles for one GPU dispatch: " + std::to_string(records.size()) + " (at most " +
-               std::to_string(context_->maxParticles()) + ")";
     auto stepped = context_->step(records, parameters);
     if (auto* failure = std::get_if<StepFailure>(&stepped)) {
         // A lost device cannot serve again: the next request builds a new context.
@@ -73,6 +74,11 @@ std::variant<std::vector<ParticleRecord>, std::string> ParticleCompute::update(
 std::string ParticleCompute::deviceName() {
     const std::lock_guard lock(mutex_);
     return context_ ? context_->deviceName() : std::string();
+}
+
+std::uint64_t ParticleCompute::maxParticles() {
+    const std::lock_guard lock(mutex_);
+    return context_ ? context_->maxParticles() : 0;
 }
 
 }  // namespace tq5

@@ -3,6 +3,7 @@
 #include "gpu_compute/gpu_context.h"
 #include "gpu_compute/particle_record.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,8 @@ public:
 
     // The device steps run on, or empty while there is no context.
     std::string deviceName();
+    // The largest batch one step takes on that device, or 0 while there is no context.
+    std::uint64_t maxParticles();
 
 private:
     void initialiseIfAbsent(std::string& error);

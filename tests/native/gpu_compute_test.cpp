@@ -84,6 +84,16 @@ TEST(GpuCompute, SixtyFiveRecordsTakeTwoWorkgroupsAndKeepTheirOrder) {
     for (int i = 0; i < 65; ++i) EXPECT_EQ(after[i].x, float(i + 1)) << "record " << i;
 }
 
+TEST(GpuCompute, ABatchBeyondOneDispatchIsRefusedBeforeAnyDeviceWork) {
+    step({{0, 0, 0, 0, 1, 0}}, {0.01f, 0, 1});  // makes the context, which knows the device's limit
+    const std::uint64_t limit = softwareDevice().compute.maxParticles();
+    ASSERT_GT(limit, 0u);
+    auto stepped = softwareDevice().compute.update(std::vector<ParticleRecord>(limit + 1), {0.01f, 0, 1});
+    ASSERT_TRUE(std::holds_alternative<std::string>(stepped));
+    EXPECT_EQ(std::get<std::string>(stepped), "Too many particles for one GPU dispatch: " + std::to_string(limit + 1) +
+                                                  " (at most " + std::to_string(limit) + ")");
+}
+
 TEST(GpuCompute, AnEmptyBatchAnswersAnEmptyListWithoutTheDevice) {
     // A service without any device would fail if it were asked to initialise.
     ParticleCompute noDevice;
