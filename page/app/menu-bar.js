@@ -3,7 +3,7 @@
 // the menus, or Escape, closes them all; choosing an item closes them after its action, except
 // the on/off view items. An item shows its action's label, its check mark and its keys, and is
 // disabled while its action is missing or may not run.
-import { addChainStep, findAction, isActionBuilt, isActionEnabled, runAction } from '../core/actions.js';
+import { addChainStep, findAction, isActionEnabled, runAction } from '../core/actions.js';
 import { MENUS } from './menu-table.js';
 
 const CHECK_MARK = '✓ ';
@@ -26,11 +26,10 @@ const itemViews = [];
 // Shows an item as its action stands now: label, check mark, keys, enabled.
 function refreshItem({ element, item }) {
   const record = findAction(item.action);
-  const built = isActionBuilt(item.action);
-  element.querySelector('.menu-label').textContent = record?.label ?? item.placeholder ?? item.action;
+  element.querySelector('.menu-label').textContent = record?.label ?? item.action;
   element.querySelector('.menu-check').textContent = record?.checked?.() ? CHECK_MARK : '';
   element.querySelector('.menu-key').textContent = keyHint(record);
-  element.disabled = !built || !isActionEnabled(item.action);
+  element.disabled = !isActionEnabled(item.action);
   element.classList.toggle('checkable', typeof record?.checked === 'function');
 }
 
@@ -114,10 +113,10 @@ function buildEntry(menu) {
   return entry;
 }
 
-// A direct entry is disabled while its action is missing.
+// A direct entry is disabled while its action may not run.
 function refreshDirectEntries() {
   for (const menu of MENUS) {
-    if (menu.items === undefined) document.getElementById(menu.id).disabled = !isActionBuilt(menu.action);
+    if (menu.items === undefined) document.getElementById(menu.id).disabled = !isActionEnabled(menu.action);
   }
 }
 

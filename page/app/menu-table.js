@@ -1,11 +1,10 @@
 // The menu bar as data: each menu's title element and text, and its items, each an action of the
 // action table (which gives the item its text, check mark, keys and whether it may run now).
 // An entry without items starts its action at once. `stays` keeps the menu open after the
-// item (the on/off view items); `placeholder` is the text of an item whose action another part
-// of the page provides, shown disabled while that action is missing.
+// item (the on/off view items).
 
 /**
- * @typedef {{ id: string, action: string, stays?: boolean, placeholder?: string }} MenuItem
+ * @typedef {{ id: string, action: string, stays?: boolean }} MenuItem
  * @typedef {{ separator: true }} MenuSeparator
  * @typedef {{ id: string, submenu: string, items: Array<MenuItem | MenuSeparator> }} MenuSubmenu
  * @typedef {{ id: string, title: string, action?: string, items?: Array<MenuItem | MenuSeparator | MenuSubmenu> }} Menu
@@ -17,9 +16,9 @@ const SEPARATOR = Object.freeze({ separator: true });
 /** @type {Menu[]} */
 export const MENUS = [
   { id: 'fileMenuBtn', title: 'File', items: [
-    { id: 'menuSubmitSong', action: 'submitSong', placeholder: '🚀 Submit Song' },
+    { id: 'menuSubmitSong', action: 'submitSong' },
     { id: 'menuExportFountain', action: 'exportFountain' },
-    { id: 'menuShareWithOthers', action: 'shareWithOthers', placeholder: '🤝 Share With Others' },
+    { id: 'menuShareWithOthers', action: 'shareWithOthers' },
     { id: 'menuLoadRecovery', action: 'loadRecovery' },
     { id: 'menuExportCTL', action: 'exportCTL' },
     { id: 'menuReviewCTL', action: 'reviewCTL' },
@@ -50,7 +49,7 @@ export const MENUS = [
     { id: 'menuDebugSubmenu', submenu: '🐛 Debug', items: [
       { id: 'menuDebug', action: 'toggleClickDebug' },
       { id: 'menuSystemInfo', action: 'showSystemInfo' },
-      { id: 'menuGpuTest', action: 'gpuTest', placeholder: '🚀 GPU Test' },
+      { id: 'menuGpuTest', action: 'gpuTest' },
     ] },
   ] },
   { id: 'trainingMenuBtn', title: 'Training', action: 'openTraining' },

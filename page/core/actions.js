@@ -64,16 +64,6 @@ export function isActionEnabled(name) {
   return record !== undefined && (record.enabled === undefined || Boolean(record.enabled()));
 }
 
-/**
- * Whether the action is in the table and does something (a chain, or a record with `perform`).
- * @param {string} name
- * @returns {boolean}
- */
-export function isActionBuilt(name) {
-  const record = byName.get(name);
-  return record !== undefined && (record.chain === true || typeof record.perform === 'function');
-}
-
 function runChain(name, args) {
   for (const step of chains.get(name) ?? []) {
     try {

@@ -1,6 +1,7 @@
 // Where the fireworks audio comes from: inside the desktop shell the native open dialog and
 // the shell's file reading (bytes arrive as base64 text); in a plain browser the page's file
 // chooser hands over a File directly.
+import { bytesOfBase64 } from '../core/base64.js';
 import { fileNameOf } from '../document/current-song.js';
 
 export const AUDIO_DIALOG = Object.freeze({
@@ -16,13 +17,6 @@ export const AUDIO_DIALOG = Object.freeze({
 export async function chooseAudioPath(shell) {
   const path = await shell.invoke('dialog.open', AUDIO_DIALOG);
   return typeof path === 'string' && path !== '' ? path : null;
-}
-
-function bytesOfBase64(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
-  return bytes;
 }
 
 /**

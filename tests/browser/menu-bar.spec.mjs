@@ -49,14 +49,14 @@ test('the menus, their items and texts', async ({ page }) => {
   await openMenu(page, 'otherMenuBtn');
   expect(await texts(['menuLightHelper', 'menuDebugSubmenu', 'menuDebug', 'menuSystemInfo', 'menuGpuTest']))
     .toEqual(['💡 Light Helper', '🐛 Debug', 'Show Debug', '💻 System Info', '🚀 GPU Test']);
-  // An item is enabled exactly when its action is in the table and built; the others are there, disabled.
+  // An item is enabled exactly when its action may run.
   const states = await page.evaluate(async () => {
-    const { isActionBuilt } = await import('/core/actions.js');
+    const { isActionEnabled } = await import('/core/actions.js');
     return [...document.querySelectorAll('#menuBar [data-action]')]
-      .map((item) => [item.id, item.disabled, !isActionBuilt(item.dataset.action)]);
+      .map((item) => [item.id, item.disabled, !isActionEnabled(item.dataset.action)]);
   });
   expect(states.length).toBe(28);
-  for (const [id, disabled, missing] of states) expect(disabled, id).toBe(missing);
+  for (const [id, disabled, refused] of states) expect(disabled, id).toBe(refused);
 });
 
 test('menus open and close: titles, other titles, clicks outside, Escape, items', async ({ page }) => {

@@ -5,6 +5,7 @@
 // A song is loaded into a fresh player; the current one is replaced only once the new song
 // has proved playable, so a refused song leaves the open show and its song as they were. A song
 // the web view's media player refuses but could decode plays from its decoded samples.
+import { base64Of } from '../../core/base64.js';
 import { useService } from '../../core/services.js';
 import { DecodedPlayer } from './decoded-player.js';
 
@@ -316,16 +317,9 @@ async function tapSongSound() {
   };
 }
 
-const BASE64_CHUNK = 0x8000;
-
 async function getAudioAsBase64() {
   if (currentFile === null) return undefined;
-  const bytes = new Uint8Array(await bytesOf(currentFile));
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += BASE64_CHUNK) {
-    binary += String.fromCharCode(...bytes.subarray(at, at + BASE64_CHUNK));
-  }
-  return btoa(binary);
+  return base64Of(new Uint8Array(await bytesOf(currentFile)));
 }
 
 export const AudioMod = {
