@@ -13,17 +13,6 @@ import { chooseInOpenDialog } from './open-dialog.mjs';
 let session;
 let scratch;
 
-// A mouse click at the middle of an element, as the user gives it.
-async function clickElement(id) {
-  const box = await session.evaluate(`(() => {
-    const r = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-  })()`);
-  for (const type of ['mousePressed', 'mouseReleased']) {
-    await session.cdp.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
-  }
-}
-
 const dialogText = () => session.evaluate(`document.getElementById('messageModal').hidden ? null
   : document.getElementById('messageModalContent').textContent`);
 
@@ -60,7 +49,7 @@ after(async () => {
 test('a recording of a 3 s song is a playable WebM beside it', async () => {
   await session.evaluate(`window.postMessage({ type: 'MENU_RECORD_VIDEO' }, '*')`);
   assert.equal(await session.evaluate(`document.getElementById('recordBtn').hidden`), false);
-  await clickElement('recordBtn');
+  await session.clickElement('recordBtn');
   const target = join(scratch, 'Short Song-recording.webm');
   // The song plays once from the start, the recording stops at its end and is written.
   const message = await recorderMessage(60000);
