@@ -33,7 +33,8 @@ test('keys reach their actions in the dispatcher order', async ({ page }) => {
     ['Space', ['playPause']],
     ['Shift+Space', ['collapseAllAndPlay']],
     ['Control+s', ['save']],
-    ['s', ['sequenceSave']],
+    // S saves a sequence only while a selection is active.
+    ['s', []],
     ['Shift+3', ['setLevel 3']],
     ['Numpad4', ['setLevel 4']],
     ['NumpadSubtract', ['clearSelectionAndReset']],
@@ -52,6 +53,9 @@ test('keys reach their actions in the dispatcher order', async ({ page }) => {
     await page.locator('body').press(key);
     expect(await ran(page), key).toEqual(actions);
   }
+  await page.evaluate(() => { window.State.selection.active = true; });
+  await page.locator('body').press('s');
+  expect(await ran(page), 's with a selection').toEqual(['sequenceSave']);
 });
 
 test('in a text box keys type text; Escape still clears the selection', async ({ page }) => {

@@ -12,10 +12,20 @@ const button = (page) => page.locator('#recordBtn');
 const dialogText = (page) => page.locator('#messageModalContent');
 const tint = (page) => button(page).evaluate((element) => element.style.filter);
 const showButton = (page) => page.evaluate(() => window.postMessage({ type: 'MENU_RECORD_VIDEO' }, '*'));
-// Until the recorder has delivered a piece of data, so that stopping saves a file.
-const recordSomething = (page) => expect.poll(() => page.evaluate(() => window.recordedPieces), { timeout: 20000 }).toBeGreaterThan(0);
+// Until the recorder has delivered a piece of data, so that stopping saves a file. The page's
+// clock stands still, so its own frame drawing does not run: each poll paints the recording
+// surface once, which gives the recorder a video frame without moving the clock.
+const recordSomething = (page) => expect.poll(() => page.evaluate(() => {
+  window.recordingSurface?.getContext('2d').fillRect(0, 0, 2 + (window.recordedPieces % 2), 2);
+  return window.recordedPieces;
+}), { timeout: 20000 }).toBeGreaterThan(0);
 const countPieces = (page) => page.evaluate(() => {
   window.recordedPieces = 0;
+  const captureStream = HTMLCanvasElement.prototype.captureStream;
+  HTMLCanvasElement.prototype.captureStream = function keepSurface(...args) {
+    window.recordingSurface = this;
+    return captureStream.apply(this, args);
+  };
   const start = MediaRecorder.prototype.start;
   MediaRecorder.prototype.start = function startCounting(...args) {
     this.addEventListener('dataavailable', (event) => { if (event.data.size > 0) window.recordedPieces += 1; });
