@@ -51,14 +51,9 @@ function report(engine, result) {
 const SIZES = { rowSpan: ROW_SPAN, columns: COLUMNS };
 
 async function inNode() {
-  await import('./lib/headless-services.mjs');
+  const { buildGrid } = await import('./lib/headless-services.mjs');
   const prefix = new URL('../page', import.meta.url).href;
-  const prepare = async (seconds) => {
-    const { Grid, setSongDuration } = await import(`${prefix}/document/grid-model.js`);
-    setSongDuration(seconds);
-    Grid.build();
-  };
-  return measureSpans(prefix, SIZES, RUNS, prepare);
+  return measureSpans(prefix, SIZES, RUNS, buildGrid);
 }
 
 async function inChromium() {

@@ -103,14 +103,9 @@ function report(engine, result) {
 const SIZES = { copyColumns: COPY_COLUMNS, pasteItems: PASTE_ITEMS, clearSongSec: CLEAR_SONG_SEC };
 
 async function inNode() {
-  await import('./lib/headless-services.mjs');
+  const { buildGrid } = await import('./lib/headless-services.mjs');
   const prefix = new URL('../page', import.meta.url).href;
-  const prepare = async (seconds) => {
-    const { Grid, setSongDuration } = await import(`${prefix}/document/grid-model.js`);
-    setSongDuration(seconds);
-    Grid.build();
-  };
-  return measureEditing(prefix, SIZES, RUNS, prepare, false);
+  return measureEditing(prefix, SIZES, RUNS, buildGrid, false);
 }
 
 async function inChromium() {

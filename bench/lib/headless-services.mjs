@@ -5,6 +5,7 @@ import { renderToColumn } from '../../page/editor/render-to-column.js';
 import { noteChangedCells } from '../../page/document/column-state.js';
 import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 import { createMarkerList } from '../../page/document/marker-list.js';
+import { Grid, setSongDuration } from '../../page/document/grid-model.js';
 
 const quiet = () => {};
 globalThis.postMessage ??= quiet;
@@ -21,3 +22,9 @@ provideService('WaveAnimationAPI', { triggerWaveAnimation: () => true, stopWaveA
 provideService('ctlReview', { close: quiet });
 provideService('markers', createMarkerList());
 addCellChangeRefresher(noteChangedCells);
+
+// A fresh show grid for a song of `seconds`, as opening a song builds it.
+export async function buildGrid(seconds) {
+  setSongDuration(seconds);
+  Grid.build();
+}
