@@ -8,6 +8,7 @@
 import { base64Of } from '../../core/base64.js';
 import { useService } from '../../core/services.js';
 import { DecodedPlayer } from './decoded-player.js';
+import { songSamplesOfBuffer } from '../../document/song-samples.js';
 
 export const DECODE_LIMIT_BYTES = 52428800;
 export const METADATA_WAIT_MS = 3000;
@@ -21,6 +22,8 @@ let context = null;
 let player = null;
 let playerUrl = null;
 let decoded = null;
+// The song's samples as the analyses read them (null without a decoded song).
+let songSamples = null;
 let currentFile = null;
 let previewSource = null;
 let songOutput = null;
@@ -171,6 +174,7 @@ async function loadFile(file) {
     stopPreview();
     releasePlayer();
     decoded = buffer;
+    songSamples = buffer === null ? null : songSamplesOfBuffer(buffer);
     currentFile = file;
     if (element.error !== null) {
       discard();
@@ -337,6 +341,7 @@ export const AudioMod = {
   getCurrentFileName: () => currentFile?.name,
   getCurrentFile: () => currentFile,
   getDecodedBuffer: () => decoded,
+  getSongSamples: () => songSamples,
   getAudioElement: () => player,
   hasSong: () => player !== null,
   isPreviewing: () => previewSource !== null,
