@@ -106,6 +106,12 @@ export function readStoredText(key) {
   }
 }
 
+// The most the web view's store holds for the page: 10 MiB of UTF-16 text, keys included, with
+// its small allowance. A text beyond it is refused before the store copies it only to fail (for
+// the fountain file of a long show that attempt costs a noticeable part of a save).
+export const STORE_CAPACITY_BYTES = 10 * 1024 * 1024 + 100 * 1024;
+export const TOO_LARGE_FOR_STORE = 'the text is larger than the settings store can hold';
+
 /**
  * Stores a text under any key. Answers null when stored, else the reason it was not.
  * @param {string} key
@@ -115,6 +121,7 @@ export function readStoredText(key) {
 export function writeStoredText(key, text) {
   const storage = store();
   if (storage === null) return 'the settings store is not available';
+  if ((key.length + text.length) * 2 > STORE_CAPACITY_BYTES) return TOO_LARGE_FOR_STORE;
   try {
     storage.setItem(key, text);
     return null;

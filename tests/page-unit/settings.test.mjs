@@ -3,6 +3,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   readSetting, writeSetting, readStoredText, writeStoredText, removeStoredText, storedKeys,
+  STORE_CAPACITY_BYTES, TOO_LARGE_FOR_STORE,
 } from '../../page/core/settings.js';
 import { fakeStorage } from './fake-storage.mjs';
 
@@ -71,4 +72,15 @@ test('a blocked, throwing or full store gives fallbacks and failed writes, never
     assert.doesNotThrow(() => removeStoredText('fountain_A'), what);
     delete globalThis.localStorage;
   }
+});
+
+test('a text beyond what the store can hold is refused without asking the store', () => {
+  const written = [];
+  globalThis.localStorage = { ...fakeStorage({}), setItem(key, text) { written.push(key, text.length); } };
+  const key = 'fountain_Long Song';
+  const fitting = STORE_CAPACITY_BYTES / 2 - key.length;
+  assert.equal(writeStoredText(key, 'a'.repeat(fitting + 1)), TOO_LARGE_FOR_STORE);
+  assert.deepEqual(written, []);
+  assert.equal(writeStoredText(key, 'a'.repeat(fitting)), null);
+  assert.deepEqual(written, [key, fitting]);
 });
