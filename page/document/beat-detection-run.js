@@ -1,5 +1,5 @@
-// A beat detection run (`detectBPMAndPlaceBeats`): the chosen method finds times on the decoded
-// song's first channel (or reads them from a timed lyrics file), the markers of that family
+// A beat detection run (`detectBPMAndPlaceBeats`): the chosen method finds times on the song's
+// first channel, read chunk by chunk from its samples (or reads them from a timed lyrics file), the markers of that family
 // are replaced by markers at those times, lyrics also become notes in the WATER header, and
 // the result is reported. The analysis runs in slices with progress and can be cancelled;
 // the markers are touched only once it has finished, so a cancelled or failed run leaves them
@@ -31,11 +31,11 @@ export const BEAT_MESSAGES = Object.freeze({
 const alert = (message) => useService('dialog').alert(message);
 
 /**
- * @typedef {{ getChannelData: (channel: number) => Float32Array, sampleRate: number }} DecodedSong
+ * @typedef {import('./song-samples.js').SongSamples} SongSamples
  * @typedef {{ outcome: 'placed' | 'empty' | 'cancelled' | 'failed' | 'stale' | 'refused', count: number,
  *   bpm: number, skipped: number }} RunResult
  * @typedef {{ onProgress?: (progress: number) => void, signal?: AbortSignal, isCurrent?: () => boolean,
- *   runSteps?: (steps: Generator<number, number[]>, options: object) => Promise<number[]> }} RunOptions
+ *   runSteps?: typeof runInSlices }} RunOptions
  */
 
 const result = (outcome, count = 0, bpm = 0, skipped = 0) => ({ outcome, count, bpm, skipped });
@@ -71,7 +71,7 @@ function placeLyrics(lyricsText) {
 
 /**
  * Runs the energy or vocal method on the song and places beat markers; answers the result.
- * @param {DecodedSong} song
+ * @param {SongSamples} song
  * @param {string} method
  * @param {string} band
  * @param {number} sensitivity
@@ -79,10 +79,7 @@ function placeLyrics(lyricsText) {
  * @returns {Promise<RunResult>}
  */
 async function placeBeats(song, method, band, sensitivity, { onProgress, signal, isCurrent = () => true, runSteps = runInSlices }) {
-  const samples = song.getChannelData(0);
-  const steps = method === DETECTION_METHOD.VOCAL
-    ? vocalOnsetSteps(samples, song.sampleRate)
-    : energyBeatSteps(samples, song.sampleRate, { band, sensitivity });
+  const steps = method === DETECTION_METHOD.VOCAL ? vocalOnsetSteps(song) : energyBeatSteps(song, { band, sensitivity });
   const times = await runSteps(steps, { onProgress, signal });
   // A song opened meanwhile makes the times meaningless for the show now open.
   if (!isCurrent()) return result('stale');
@@ -101,10 +98,10 @@ async function placeBeats(song, method, band, sensitivity, { onProgress, signal,
 
 /**
  * A detection run: `method` "energy" (with `band` and `sensitivity`), "vocal" or "lyrics" (with
- * the lyrics file's text) on the decoded song (null when the song was not decoded). Every
+ * the lyrics file's text) on the song's samples (null when there are none to analyse). Every
  * outcome the user must hear of is reported through the message dialog; a cancelled run says
  * nothing.
- * @param {DecodedSong | null} song
+ * @param {SongSamples | null} song
  * @param {string} method
  * @param {string} band
  * @param {number} sensitivity

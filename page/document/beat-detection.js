@@ -5,10 +5,13 @@
 // The filters are moving averages over a few hundred samples on each side of every sample.
 // They are computed with running sums (one addition and one subtraction per sample), which
 // gives the same values as summing each span anew, and the filtered signal is never kept: it
-// is streamed into the window sums. An hour of audio is analysed in a few seconds, with memory
-// for the window figures only. The work is a generator that yields its progress (0 … 1), so a
-// caller runs it in slices (document/chunked-work.js) and the page stays responsive.
-// Pure: works on Float32Arrays; importable in Node.
+// is streamed into the window sums. The song's samples are read in order, chunk by chunk, into
+// one working array of a step's length plus the filters' reach on either side, so an hour of
+// audio is analysed in a few seconds with memory for that array and the window figures only.
+// The work is an asynchronous generator that yields its progress (0 … 1), so a caller runs it
+// in slices (document/chunked-work.js) and the page stays responsive.
+// Pure: reads a SongSamples source; importable in Node.
+import { frameReader } from './frame-reader.js';
 
 export const DETECTION_METHOD = Object.freeze({ ENERGY: 'energy', VOCAL: 'vocal', LYRICS: 'lyrics' });
 
@@ -147,40 +150,66 @@ function spanEdge(signal, start, n, reach, from, to, out, shift, highPass, span)
 }
 
 /**
- * The moving-average high-pass over a range: out[outAt + (i − from)] = samples[i] minus the
- * mean of samples[max(0, i − reach) … min(n, i + reach) − 1], for i in [from, to).
- * @param {Float32Array} samples
- * @param {number} reach
- * @param {number} from
- * @param {number} to
- * @param {Float64Array} out
- * @param {number} [outAt]
+ * @typedef {import('./song-samples.js').SongSamples} SongSamples
+ * @typedef {{ from: number, to: number, signal: Float32Array, start: number }} FrameRange
  */
-export function highPassRange(samples, reach, from, to, out, outAt = 0) {
-  movingMeanRange(samples, 0, samples.length, reach, from, to, out, outAt, true);
+
+/**
+ * Frames [0, end) of the song's first channel in ranges of `step` frames (the last one
+ * shorter), each with `margin` frames on either side as far as the song goes: yields
+ * { from, to, signal, start } where signal[j − start] is frame j for every j in
+ * [max(0, from − margin), min(frameCount, to + margin)). The signal is one working array,
+ * refilled for the next range: frames still needed move to its front and the rest are read.
+ * @param {SongSamples} song
+ * @param {number} end
+ * @param {number} step
+ * @param {number} margin
+ * @returns {AsyncGenerator<FrameRange, void>}
+ */
+export async function* framesWithMargin(song, end, step, margin) {
+  const n = song.frameCount;
+  const reader = frameReader(song, { toFrame: Math.min(n, end + margin), channel: 0 });
+  const signal = new Float32Array(step + 2 * margin);
+  let start = 0;
+  let length = 0;
+  try {
+    for (let from = 0; from < end; from += step) {
+      const to = Math.min(end, from + step);
+      const keepFrom = Math.max(0, from - margin);
+      signal.copyWithin(0, keepFrom - start, length);
+      length -= keepFrom - start;
+      start = keepFrom;
+      const needed = Math.min(n, to + margin) - start;
+      if (length < needed) length += await reader.read(signal, length, needed - length);
+      yield { from, to, signal, start };
+    }
+  } finally {
+    await reader.close();
+  }
 }
 
 /**
  * The energy method's window energies: the mean absolute (band-filtered) sample value of
  * every 50 ms window, without overlap. A generator yielding progress; returns
  * { energies, windowSec }.
- * @param {Float32Array} samples
- * @param {number} sampleRate
+ * @param {SongSamples} song
  * @param {string} band
- * @returns {Generator<number, { energies: Float64Array, windowSec: number }>}
+ * @returns {AsyncGenerator<number, { energies: Float64Array, windowSec: number }>}
  */
-export function* energyWindows(samples, sampleRate, band) {
+export async function* energyWindows(song, band) {
+  const { sampleRate, frameCount: n } = song;
   const width = Math.floor(sampleRate * ENERGY_WINDOW_SEC);
-  const count = windowCount(samples.length, width, width);
+  const count = windowCount(n, width, width);
   const energies = new Float64Array(count);
   const reach = bandFilterReach(band, sampleRate);
   const perStep = Math.max(1, Math.floor(STEP_SAMPLES / Math.max(1, width)));
   const filtered = reach > 0 ? new Float64Array(perStep * width) : null;
-  for (let first = 0; first < count; first += perStep) {
-    const last = Math.min(count, first + perStep);
-    if (filtered !== null) highPassRange(samples, reach, first * width, last * width, filtered);
+  for await (const { from, to, signal: samples, start } of framesWithMargin(song, count * width, perStep * width, reach)) {
+    const first = from / width;
+    const last = to / width;
+    if (filtered !== null) movingMeanRange(samples, start, n, reach, from, to, filtered, 0, true);
     const signal = filtered ?? samples;
-    const base = filtered === null ? 0 : first * width;
+    const base = filtered === null ? start : from;
     for (let k = first; k < last; k += 1) {
       let total = 0;
       for (let i = k * width - base, end = i + width; i < end; i += 1) {
@@ -224,13 +253,12 @@ export function pickEnergyPeaks(energies, windowSec, sensitivity) {
 
 /**
  * The energy method: beat times in seconds. A generator yielding progress.
- * @param {Float32Array} samples
- * @param {number} sampleRate
+ * @param {SongSamples} song
  * @param {{ band?: string, sensitivity?: number }} [options]
- * @returns {Generator<number, number[]>}
+ * @returns {AsyncGenerator<number, number[]>}
  */
-export function* energyBeatSteps(samples, sampleRate, { band = 'overall', sensitivity = SENSITIVITY.initial } = {}) {
-  const { energies, windowSec } = yield* energyWindows(samples, sampleRate, band);
+export async function* energyBeatSteps(song, { band = 'overall', sensitivity = SENSITIVITY.initial } = {}) {
+  const { energies, windowSec } = yield* energyWindows(song, band);
   return pickEnergyPeaks(energies, windowSec, sensitivity);
 }
 
@@ -240,8 +268,11 @@ export function* energyBeatSteps(samples, sampleRate, { band = 'overall', sensit
  * One band of the vocal method over a range of samples: the moving-average high-pass over
  * ±highReach samples, then the moving-average low-pass over ±lowReach samples of the
  * high-passed signal, written to out[0 … to − from). Only the high-passed samples the range
- * needs are made, in `scratch`.
- * @param {Float32Array} samples
+ * needs are made, in `scratch`. The signal holds frames from `start` on (at least those within
+ * highReach + lowReach of the range) of a song of n frames.
+ * @param {Float32Array} signal
+ * @param {number} start global index of signal[0]
+ * @param {number} n
  * @param {number} highReach
  * @param {number} lowReach
  * @param {number} from
@@ -249,12 +280,11 @@ export function* energyBeatSteps(samples, sampleRate, { band = 'overall', sensit
  * @param {Float64Array} scratch at least to − from + 2 × lowReach long
  * @param {Float64Array} out
  */
-export function vocalBandRange(samples, highReach, lowReach, from, to, scratch, out) {
-  const n = samples.length;
-  const start = Math.max(0, from - lowReach);
-  const end = Math.min(n, to + lowReach);
-  highPassRange(samples, highReach, start, end, scratch);
-  movingMeanRange(scratch, start, n, lowReach, from, to, out, 0);
+export function vocalBandRange(signal, start, n, highReach, lowReach, from, to, scratch, out) {
+  const passedFrom = Math.max(0, from - lowReach);
+  const passedTo = Math.min(n, to + lowReach);
+  movingMeanRange(signal, start, n, highReach, passedFrom, passedTo, scratch, 0, true);
+  movingMeanRange(scratch, passedFrom, n, lowReach, from, to, out, 0);
 }
 
 // Windows per generator step of the work after the filters (smoothing, median).
@@ -374,14 +404,14 @@ function addSquares(values, length, first, hop, rest, blocks, starts) {
 /**
  * The root mean square of both vocal bands in 20 ms windows every 5 ms. A generator yielding
  * progress; returns { mid, high, hopSec }.
- * @param {Float32Array} samples
- * @param {number} sampleRate
- * @returns {Generator<number, { mid: Float64Array, high: Float64Array, hopSec: number }>}
+ * @param {SongSamples} song
+ * @returns {AsyncGenerator<number, { mid: Float64Array, high: Float64Array, hopSec: number }>}
  */
-export function* vocalWindows(samples, sampleRate) {
+export async function* vocalWindows(song) {
+  const { sampleRate, frameCount: n } = song;
   const width = Math.floor(sampleRate * VOCAL_WINDOW_SEC);
   const hop = Math.floor(width / 4);
-  const count = windowCount(samples.length, width, hop);
+  const count = windowCount(n, width, hop);
   const rest = width - 4 * hop;
   const bands = [VOCAL_BANDS.mid, VOCAL_BANDS.high].map(({ low, high }) => ({
     highReach: Math.floor(sampleRate / low),
@@ -391,13 +421,13 @@ export function* vocalWindows(samples, sampleRate) {
     starts: new Float64Array(count + 5),
   }));
   const longestReach = Math.max(...bands.map((band) => band.lowReach));
+  const margin = Math.max(...bands.map((band) => band.highReach + band.lowReach));
   const scratch = new Float64Array(STEP_SAMPLES + 2 * longestReach + 2);
   const filtered = new Float64Array(STEP_SAMPLES);
   const end = count === 0 ? 0 : (count - 1) * hop + width;
-  for (let from = 0; from < end; from += STEP_SAMPLES) {
-    const to = Math.min(end, from + STEP_SAMPLES);
+  for await (const { from, to, signal, start } of framesWithMargin(song, end, STEP_SAMPLES, margin)) {
     for (const { highReach, lowReach, blocks, starts } of bands) {
-      vocalBandRange(samples, highReach, lowReach, from, to, scratch, filtered);
+      vocalBandRange(signal, start, n, highReach, lowReach, from, to, scratch, filtered);
       addSquares(filtered, to - from, from, hop, rest, blocks, starts);
     }
     yield to / end;
@@ -453,12 +483,11 @@ export function pickVocalOnsets(m, h, hopSec, midMedian = medianOf(m), highMedia
 
 /**
  * The vocal method: onset times in seconds. A generator yielding progress.
- * @param {Float32Array} samples
- * @param {number} sampleRate
- * @returns {Generator<number, number[]>}
+ * @param {SongSamples} song
+ * @returns {AsyncGenerator<number, number[]>}
  */
-export function* vocalOnsetSteps(samples, sampleRate) {
-  const { mid, high, hopSec } = yield* vocalWindows(samples, sampleRate);
+export async function* vocalOnsetSteps(song) {
+  const { mid, high, hopSec } = yield* vocalWindows(song);
   const m = yield* smoothedSteps(mid);
   const h = yield* smoothedSteps(high);
   const midMedian = yield* medianSteps(m);

@@ -42,9 +42,10 @@ function abortReason(signal) {
  * Runs `steps` to its end in slices of about `sliceMs` and resolves with its return value.
  * `onProgress(progress)` hears the latest yielded value after each slice. A step that throws
  * rejects the run. A run whose `signal` is aborted rejects with the signal's reason (an Error
- * named "AbortError") before its next slice. `now` and `pause` can be replaced (tests, benchmarks).
+ * named "AbortError") before its next slice. A run that ends early closes `steps`, so an
+ * asynchronous generator lets go of its source. `now` and `pause` can be replaced (tests, benchmarks).
  * @template T
- * @param {Iterator<number, T>} steps
+ * @param {Iterator<number, T> | AsyncIterator<number, T>} steps
  * @param {{ sliceMs?: number, now?: () => number, pause?: () => Promise<void>, onProgress?: (progress: number) => void,
  *   signal?: AbortSignal }} [options]
  * @returns {Promise<T>}
@@ -52,17 +53,22 @@ function abortReason(signal) {
 export async function runInSlices(steps, {
   sliceMs = SLICE_MS, now = () => performance.now(), pause = nextTask, onProgress, signal,
 } = {}) {
-  for (;;) {
-    if (signal?.aborted) throw abortReason(signal);
-    const sliceStart = now();
-    let progress = 0;
+  try {
     for (;;) {
-      const step = steps.next();
-      if (step.done === true) return step.value;
-      progress = Number(step.value);
-      if (now() - sliceStart >= sliceMs) break;
+      if (signal?.aborted) throw abortReason(signal);
+      const sliceStart = now();
+      let progress = 0;
+      for (;;) {
+        const step = await steps.next();
+        if (step.done === true) return step.value;
+        progress = Number(step.value);
+        if (now() - sliceStart >= sliceMs) break;
+      }
+      onProgress?.(progress);
+      await pause();
     }
-    onProgress?.(progress);
-    await pause();
+  } catch (error) {
+    await steps.return?.();
+    throw error;
   }
 }

@@ -1,7 +1,9 @@
 // Tempo detection for "BPM To Tempo": the beats of a short stretch of the song found from the
 // energy of 10 ms windows, their median spacing turned into beats per minute, and the sweep
-// speed whose tempo name matches. Pure: works on a Float32Array of samples.
+// speed whose tempo name matches. Only the 2 s looked at are read from the song.
+// Pure: reads a SongSamples source.
 import { SPEED_NAMES } from './ctl-code-tables.js';
+import { readSpan } from './song-samples.js';
 
 export const BPM_SAMPLE_SEC = 2.0;
 export const MIN_RANGE_SEC = 0.5;
@@ -30,6 +32,18 @@ export class TempoDetectionError extends Error {}
 export function detectBpm(samples, sampleRate, startSec, endSec) {
   const start = Math.max(0, Math.floor(startSec * sampleRate));
   const end = Math.min(samples.length, Math.floor(endSec * sampleRate));
+  return bpmOfRange(samples, sampleRate, start, end);
+}
+
+/**
+ * Beats per minute of samples[start … end) (sample indices), as detectBpm finds them.
+ * @param {Float32Array} samples
+ * @param {number} sampleRate
+ * @param {number} start
+ * @param {number} end
+ * @returns {number}
+ */
+function bpmOfRange(samples, sampleRate, start, end) {
   const windowLength = Math.floor(WINDOW_SEC * sampleRate);
   if (!(sampleRate > 0) || end - start < MIN_RANGE_SEC * sampleRate || windowLength < 2) {
     throw new TempoDetectionError(DETECT_ERROR_MESSAGE);
@@ -61,18 +75,22 @@ export function detectBpm(samples, sampleRate, startSec, endSec) {
 }
 
 /**
- * The tempo of the 2 s of the song from `timeSec` on, for "BPM To Tempo": { bpm, value, name }.
- * Throws a TempoDetectionError with the user's message when less than 2 s remain, when there
- * are no decoded samples, or when no tempo is found.
- * @param {{ samples: Float32Array, sampleRate: number } | null} song the first channel of the decoded song
+ * The tempo of the 2 s of the song from `timeSec` on, for "BPM To Tempo": { bpm, value, name },
+ * from the song's first channel. Rejects with a TempoDetectionError with the user's message
+ * when less than 2 s remain, when there are no samples, or when no tempo is found.
+ * @param {import('./song-samples.js').SongSamples | null} song
  * @param {number} timeSec
  * @param {number} durationSec
- * @returns {{ bpm: number, value: number, name: string }}
+ * @returns {Promise<{ bpm: number, value: number, name: string }>}
  */
-export function tempoAt(song, timeSec, durationSec) {
+export async function tempoAt(song, timeSec, durationSec) {
   if (!(durationSec - timeSec >= BPM_SAMPLE_SEC)) throw new TempoDetectionError(NOT_ENOUGH_AUDIO_MESSAGE);
   if (song === null || song === undefined) throw new TempoDetectionError(DETECT_ERROR_MESSAGE);
-  const bpm = detectBpm(song.samples, song.sampleRate, timeSec, timeSec + BPM_SAMPLE_SEC);
+  const { sampleRate } = song;
+  const start = Math.max(0, Math.floor(timeSec * sampleRate));
+  const end = Math.min(song.frameCount, Math.floor((timeSec + BPM_SAMPLE_SEC) * sampleRate));
+  const span = await readSpan(song, start, end, 0);
+  const bpm = bpmOfRange(span, sampleRate, 0, span.length);
   if (!(bpm > 0) || !Number.isFinite(bpm)) throw new TempoDetectionError(NO_BPM_MESSAGE);
   return { bpm, ...tempoFromBpm(bpm) };
 }

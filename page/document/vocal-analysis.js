@@ -2,7 +2,11 @@
 // the song, mixed to mono and band-passed around the voice (1650 Hz, Q 0.8), is cut into one
 // segment per column, and each segment gives a speed 0–5 from its pitch change or its loudness.
 // The speeds are smoothed, and only changes at least 0.7 s apart are written.
-// Pure: works on Float32Arrays; the long part is a generator, so a caller can run it in slices.
+// The span is read in order, one column's samples at a time, so a long selection never holds
+// more than a chunk of the song and a column.
+// Pure: reads a SongSamples source; the long part is an asynchronous generator, so a caller can
+// run it in slices.
+import { frameReader } from './frame-reader.js';
 
 export const VOCAL_METHOD = Object.freeze({ PITCH: 'pitch', RMS: 'rms' });
 export const VOCAL_SPEED_NAMES = Object.freeze(['Stop', 'Slow', 'Med-slow', 'Medium', 'Med-fast', 'Fast']);
@@ -76,27 +80,6 @@ export function createBiquad({ b0, b1, b2, a1, a2 }) {
       }
     },
   };
-}
-
-/**
- * Mixes channels[c][start + i] for i in [from, to) into out[i]: the mean of the channels.
- * @param {Float32Array[]} channels
- * @param {number} start
- * @param {Float32Array} out
- * @param {number} from
- * @param {number} to
- */
-export function mixDown(channels, start, out, from, to) {
-  if (channels.length === 1) {
-    out.set(channels[0].subarray(start + from, start + to), from);
-    return;
-  }
-  const scale = 1 / channels.length;
-  for (let i = from; i < to; i += 1) {
-    let sum = 0;
-    for (const channel of channels) sum += channel[start + i];
-    out[i] = sum * scale;
-  }
 }
 
 /**
@@ -251,17 +234,18 @@ export function speedWrites(values) {
 
 /**
  * The analysis of a span, column by column: yields the progress (0 … 1) after each column and
- * returns { speeds, count } (the unsmoothed speed of each analysed column). The span is samples
- * [startSample, endSample) of the channels, mixed and filtered one column at a time (the filter
- * runs on through the whole span); `columns` is the number of selected columns, of which those
- * past the end of the audio are not analysed.
- * @param {{ method: string, channels: Float32Array[], sampleRate: number, startSample: number, endSample: number,
+ * returns { speeds, count } (the unsmoothed speed of each analysed column). The span is frames
+ * [startSample, endSample) of the song, read, mixed and filtered one column at a time (the
+ * filter runs on through the whole span); `columns` is the number of selected columns, of
+ * which those past the end of the audio are not analysed.
+ * @param {{ method: string, song: import('./song-samples.js').SongSamples, startSample: number, endSample: number,
  *   columns: number }} span
- * @returns {Generator<number, { speeds: number[], count: number }, void>}
+ * @returns {AsyncGenerator<number, { speeds: number[], count: number }, void>}
  */
-export function* vocalAnalysisSteps({ method, channels, sampleRate, startSample, endSample, columns }) {
+export async function* vocalAnalysisSteps({ method, song, startSample, endSample, columns }) {
   if (method !== VOCAL_METHOD.PITCH && method !== VOCAL_METHOD.RMS) throw new Error(`unknown analysis "${method}"`);
-  const available = Math.max(0, Math.min(endSample, channels[0]?.length ?? 0) - startSample);
+  const { sampleRate } = song;
+  const available = Math.max(0, Math.min(endSample, song.frameCount) - startSample);
   const segmentLength = Math.floor(SEGMENT_SEC * sampleRate);
   if (!(segmentLength > 0) || available === 0) throw new Error('the selection holds no audio');
   const count = Math.min(columns, Math.ceil(available / segmentLength));
@@ -269,14 +253,18 @@ export function* vocalAnalysisSteps({ method, channels, sampleRate, startSample,
   const scratch = new Float64Array(2 * segmentLength + 1);
   const filter = createBiquad(bandPassCoefficients(sampleRate));
   const measures = [];
-  for (let k = 0; k < count; k += 1) {
-    const length = Math.min(segmentLength, available - k * segmentLength);
-    mixDown(channels, startSample + k * segmentLength, segment, 0, length);
-    filter.process(segment, segment, 0, length);
-    measures.push(method === VOCAL_METHOD.PITCH
-      ? segmentPitch(segment, 0, length, sampleRate, scratch)
-      : segmentRms(segment, 0, length));
-    yield (k + 1) / count;
+  const reader = frameReader(song, { fromFrame: startSample, toFrame: startSample + available });
+  try {
+    for (let k = 0; k < count; k += 1) {
+      const length = await reader.read(segment, 0, Math.min(segmentLength, available - k * segmentLength));
+      filter.process(segment, segment, 0, length);
+      measures.push(method === VOCAL_METHOD.PITCH
+        ? segmentPitch(segment, 0, length, sampleRate, scratch)
+        : segmentRms(segment, 0, length));
+      yield (k + 1) / count;
+    }
+  } finally {
+    await reader.close();
   }
   const speeds = method === VOCAL_METHOD.PITCH ? pitchSpeeds(measures) : rmsSpeeds(measures);
   return { speeds, count };

@@ -7,7 +7,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { energyBeatSteps, runToEnd } from '../../page/document/beat-detection.js';
+import { energyBeatSteps } from '../../page/document/beat-detection.js';
+import { runInSlices } from '../../page/document/chunked-work.js';
+import { songSamplesOfChannels } from '../../page/document/song-samples.js';
 
 const RATE = 44100;
 const FRAME = 2205;
@@ -50,9 +52,10 @@ function audibleBeats(levels) {
   return beats;
 }
 
-test('on real songs every beat marker stands on an audible beat', { skip: missing }, () => {
+test('on real songs every beat marker stands on an audible beat', { skip: missing }, async () => {
   for (const song of SONGS) {
-    const times = runToEnd(energyBeatSteps(decode(song), RATE, { sensitivity: 6 }));
+    const samples = songSamplesOfChannels([decode(song)], RATE);
+    const times = await runInSlices(energyBeatSteps(samples, { sensitivity: 6 }), { pause: async () => {} });
     const beats = audibleBeats(frameLevels(song));
     const onBeat = times.filter((t) => {
       const k = Math.round((t * RATE) / FRAME);

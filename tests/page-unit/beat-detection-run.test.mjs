@@ -7,10 +7,11 @@ import { State, Grid, setSongDuration } from '../../page/document/grid-model.js'
 import { useService } from '../../page/core/services.js';
 import { setNote, noteAt, editableNoteText } from '../../page/document/water-notes.js';
 import { BEAT_MESSAGES, clearDetectedMarkers, detectBPMAndPlaceBeats } from '../../page/document/beat-detection-run.js';
+import { songSamplesOfChannels } from '../../page/document/song-samples.js';
 
 const RATE = 44100;
 
-// A decoded song of `seconds` with a click every 0.5 s from 0.5 s on (120 BPM), or silence.
+// The samples of a song of `seconds` with a click every 0.5 s from 0.5 s on (120 BPM), or silence.
 function song(seconds, { silent = false } = {}) {
   const samples = new Float32Array(seconds * RATE);
   if (!silent) {
@@ -19,14 +20,14 @@ function song(seconds, { silent = false } = {}) {
       for (let i = 0; i < 441; i += 1) samples[at + i] = 0.8 * Math.sin((2 * Math.PI * 1000 * i) / RATE);
     }
   }
-  return { sampleRate: RATE, getChannelData: () => samples };
+  return songSamplesOfChannels([samples], RATE);
 }
 
 // Runs the steps at once, as the page does in slices.
 const atOnce = async (steps, { signal } = {}) => {
   for (;;) {
     if (signal?.aborted) throw Object.assign(new Error('cancelled'), { name: 'AbortError' });
-    const step = steps.next();
+    const step = await steps.next();
     if (step.done) return step.value;
   }
 };
@@ -76,9 +77,9 @@ test('a cancelled or failing run changes no marker; a cancelled one says nothing
   controller.abort();
   assert.equal((await run(song(3), 'vocal', { signal: controller.signal })).outcome, 'cancelled');
   assert.deepEqual(seen.alerts, []);
-  const broken = { sampleRate: RATE, getChannelData: () => { throw new Error('no channel 0'); } };
+  const broken = { ...song(3), chunks: () => { throw new Error('the song could not be read'); } };
   assert.equal((await run(broken, 'energy')).outcome, 'failed');
-  assert.deepEqual(seen.alerts, ['Error detecting BPM: no channel 0']);
+  assert.deepEqual(seen.alerts, ['Error detecting BPM: the song could not be read']);
   // A song opened while the analysis ran: its result is dropped.
   assert.equal((await run(song(3), 'energy', { isCurrent: () => false })).outcome, 'stale');
   assert.deepEqual(markers(), [[0.25, 'green'], [3.3, 'orange'], [4.4, 'lrc']]);

@@ -4,12 +4,15 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  energyBeatSteps, vocalOnsetSteps, energyWindows, vocalWindows, estimateBpm, runToEnd, bandFilterReach,
+  energyBeatSteps, vocalOnsetSteps, energyWindows, vocalWindows, estimateBpm, bandFilterReach,
   energyThresholdShare, minBeatSpacing, pickEnergyPeaks, windowCount, medianOf, VOCAL_BANDS,
 } from '../../page/document/beat-detection.js';
 import { runInSlices, isAbort } from '../../page/document/chunked-work.js';
+import { songSamplesOfChannels } from '../../page/document/song-samples.js';
 
 const RATE = 44100;
+const songOf = (samples, rate = RATE) => songSamplesOfChannels([samples], rate);
+const drain = (steps) => runInSlices(steps, { pause: async () => {} });
 
 // A click track: a 10 ms Hann-windowed 1 kHz burst at every beat from `first` on.
 function clickTrack(bpm, seconds, { rate = RATE, first = 0.5, level = 0.8 } = {}) {
@@ -35,10 +38,10 @@ function noise(length, seed = 7) {
   return out;
 }
 
-const energy = (samples, options, rate = RATE) => runToEnd(energyBeatSteps(samples, rate, options));
+const energy = (samples, options, rate = RATE) => drain(energyBeatSteps(songOf(samples, rate), options));
 const near = (a, b, tolerance = 1e-9) => Math.abs(a - b) <= tolerance;
 
-test('click tracks of known tempo give a marker on every beat and their tempo', () => {
+test('click tracks of known tempo give a marker on every beat and their tempo', async () => {
   const cases = [
     // [bpm, sensitivity, expected gap, expected BPM]
     [120, 6, 0.5, 120],
@@ -48,7 +51,7 @@ test('click tracks of known tempo give a marker on every beat and their tempo', 
     [240, 6, 0.5, 120],
   ];
   for (const [bpm, sensitivity, gap, expectedBpm] of cases) {
-    const times = energy(clickTrack(bpm, 20), { sensitivity });
+    const times = await energy(clickTrack(bpm, 20), { sensitivity });
     const label = `${bpm} BPM at sensitivity ${sensitivity}`;
     assert.ok(times.length > 10, label);
     assert.ok(near(times[0], 0.5), `${label}: first at ${times[0]}`);
@@ -57,10 +60,10 @@ test('click tracks of known tempo give a marker on every beat and their tempo', 
   }
 });
 
-test('silence gives no beats; a band filter still finds the clicks of a treble click track', () => {
-  assert.deepEqual(energy(new Float32Array(RATE * 5), {}), []);
-  assert.deepEqual(runToEnd(vocalOnsetSteps(new Float32Array(RATE * 5), RATE)), []);
-  const times = energy(clickTrack(120, 10), { band: 'treble', sensitivity: 6 });
+test('silence gives no beats; a band filter still finds the clicks of a treble click track', async () => {
+  assert.deepEqual(await energy(new Float32Array(RATE * 5), {}), []);
+  assert.deepEqual(await drain(vocalOnsetSteps(songOf(new Float32Array(RATE * 5)))), []);
+  const times = await energy(clickTrack(120, 10), { band: 'treble', sensitivity: 6 });
   assert.equal(estimateBpm(times), 120);
 });
 
@@ -131,16 +134,16 @@ const assertClose = (actual, expected, label) => {
   }
 };
 
-test('running sums give the same window figures as moving averages summed for every sample', () => {
+test('running sums give the same window figures as moving averages summed for every sample', async () => {
   // Rates chosen so a 20 ms window is not four hops (44100: 882 = 4 × 220 + 2; 9050: 181 = 4 × 45 + 1),
   // and signals longer than one generator step, so the sums carry across steps.
   for (const rate of [44100, 9050]) {
     const samples = noise(Math.round(rate * 0.9) + 40000);
     for (const band of ['overall', 'bass', 'mid', 'treble']) {
-      const { energies } = runToEnd(energyWindows(samples, rate, band));
+      const { energies } = await drain(energyWindows(songOf(samples, rate), band));
       assertClose(energies, directEnergies(samples, rate, band), `energy ${band} at ${rate} Hz`);
     }
-    const { mid, high } = runToEnd(vocalWindows(samples, rate));
+    const { mid, high } = await drain(vocalWindows(songOf(samples, rate)));
     const [directMid, directHigh] = directVocal(samples, rate);
     assertClose(mid, directMid, `vocal mid at ${rate} Hz`);
     assertClose(high, directHigh, `vocal high at ${rate} Hz`);
@@ -173,9 +176,9 @@ function phrases(starts, seconds, rate = RATE) {
 }
 
 // The 20 ms windows and the smoothing over ±3 windows see a phrase coming a little early.
-test('the vocal method finds the start of every phrase', () => {
+test('the vocal method finds the start of every phrase', async () => {
   const starts = [1, 2.5, 4, 6.2, 8];
-  const times = runToEnd(vocalOnsetSteps(phrases(starts, 10), RATE));
+  const times = await drain(vocalOnsetSteps(songOf(phrases(starts, 10))));
   assert.equal(times.length, starts.length, `onsets ${times}`);
   times.forEach((time, i) => assert.ok(Math.abs(time - starts[i]) < 0.05, `onset ${i} at ${time}, phrase at ${starts[i]}`));
 });
@@ -184,7 +187,7 @@ test('a detection runs in slices with progress and stops when cancelled', async 
   const samples = clickTrack(120, 30);
   const progress = [];
   let clock = 0;
-  const times = await runInSlices(energyBeatSteps(samples, RATE, {}), {
+  const times = await runInSlices(energyBeatSteps(songOf(samples), {}), {
     now: () => { clock += 5; return clock; }, sliceMs: 10, pause: async () => {}, onProgress: (p) => progress.push(p),
   });
   assert.equal(estimateBpm(times), 120);
@@ -192,7 +195,7 @@ test('a detection runs in slices with progress and stops when cancelled', async 
 
   const controller = new AbortController();
   let slices = 0;
-  await assert.rejects(runInSlices(vocalOnsetSteps(samples, RATE), {
+  await assert.rejects(runInSlices(vocalOnsetSteps(songOf(samples)), {
     now: () => { clock += 5; return clock; },
     sliceMs: 10,
     pause: async () => { slices += 1; if (slices === 2) controller.abort(); },

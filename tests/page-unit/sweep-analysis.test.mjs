@@ -9,6 +9,7 @@ import {
   vocalAnalysisSteps, smoothSpeeds, speedWrites, pitchSpeeds, rmsSpeeds, segmentPitch, VOCAL_METHOD, VOCAL_SPEED_NAMES,
 } from '../../page/document/vocal-analysis.js';
 import { runInSlices } from '../../page/document/chunked-work.js';
+import { songSamplesOfChannels } from '../../page/document/song-samples.js';
 
 // A click track: a 30 ms burst of 1 kHz under a Hann window at every beat from `firstSec`.
 function clickTrack(bpm, seconds, sampleRate = 44100, firstSec = 0.25) {
@@ -50,25 +51,28 @@ test('tempo mapping: BPM → sweep speed (Allegretto never chosen)', () => {
   assert.equal(chosen.has(5), false);
 });
 
-test('tempo detection finds the BPM of a click track', () => {
+test('tempo detection finds the BPM of a click track', async () => {
   for (const [bpm, rate] of [[120, 44100], [90, 44100], [150, 48000], [100, 8000]]) {
     const samples = clickTrack(bpm, 12, rate);
     const found = detectBpm(samples, rate, 3, 5);
     assert.ok(Math.abs(found - bpm) < 1, `${bpm} BPM at ${rate} Hz: found ${found}`);
   }
-  const song = { samples: clickTrack(120, 12), sampleRate: 44100 };
-  assert.deepEqual(tempoAt(song, 4, 12), { bpm: 120, value: 4, name: 'Moderato' });
+  const song = songSamplesOfChannels([clickTrack(120, 12)], 44100);
+  assert.deepEqual(await tempoAt(song, 4, 12), { bpm: 120, value: 4, name: 'Moderato' });
 });
 
-test('tempo detection errors carry the messages the user sees', () => {
-  const song = { samples: clickTrack(120, 12), sampleRate: 44100 };
-  const failsWith = (run, message) => assert.throws(run, (error) => error instanceof TempoDetectionError && error.message === message);
-  failsWith(() => tempoAt(song, 10.5, 12), NOT_ENOUGH_AUDIO_MESSAGE);
-  failsWith(() => tempoAt(null, 1, 12), DETECT_ERROR_MESSAGE);
+test('tempo detection errors carry the messages the user sees', async () => {
+  const samples = clickTrack(120, 12);
+  const song = songSamplesOfChannels([samples], 44100);
+  const isDetectionError = (message) => (error) => error instanceof TempoDetectionError && error.message === message;
+  const failsWith = (run, message) => assert.throws(run, isDetectionError(message));
+  await assert.rejects(tempoAt(song, 10.5, 12), isDetectionError(NOT_ENOUGH_AUDIO_MESSAGE));
+  await assert.rejects(tempoAt(null, 1, 12), isDetectionError(DETECT_ERROR_MESSAGE));
   // Silence has no peaks; one click is one peak; a range under 0.5 s is refused.
-  failsWith(() => tempoAt({ samples: new Float32Array(44100 * 12), sampleRate: 44100 }, 1, 12), DETECT_ERROR_MESSAGE);
+  const silence = songSamplesOfChannels([new Float32Array(44100 * 12)], 44100);
+  await assert.rejects(tempoAt(silence, 1, 12), isDetectionError(DETECT_ERROR_MESSAGE));
   failsWith(() => detectBpm(clickTrack(20, 12), 44100, 0, 2), DETECT_ERROR_MESSAGE);
-  failsWith(() => detectBpm(song.samples, 44100, 1, 1.4), DETECT_ERROR_MESSAGE);
+  failsWith(() => detectBpm(samples, 44100, 1, 1.4), DETECT_ERROR_MESSAGE);
 });
 
 test('pitch and loudness speed tables', () => {
@@ -101,7 +105,7 @@ test('pitch analysis over generated tones: rise, silence and restart', async () 
   ], rate);
   assert.ok(Math.abs(segmentPitch(samples, 4000, 4800, rate) - 125) < 0.01);
   const { speeds, count } = await drain(vocalAnalysisSteps({
-    method: VOCAL_METHOD.PITCH, channels: [samples], sampleRate: rate, startSample: 0, endSample: samples.length, columns: 30,
+    method: VOCAL_METHOD.PITCH, song: songSamplesOfChannels([samples], rate), startSample: 0, endSample: samples.length, columns: 30,
   }));
   assert.equal(count, 30);
   assert.deepEqual(speeds, [...Array(10).fill(3), 5, ...Array(9).fill(3), ...Array(5).fill(0), ...Array(5).fill(3)]);
@@ -115,7 +119,7 @@ test('loudness analysis: stereo is mixed to mono; columns past the audio are not
   const quiet = toneColumns([{ period: 5, columns: 4, amplitude: 0.1 }, { period: 5, columns: 4, amplitude: 0.8 }], rate);
   const silent = new Float32Array(quiet.length);
   const steps = vocalAnalysisSteps({
-    method: VOCAL_METHOD.RMS, channels: [quiet, silent], sampleRate: rate, startSample: 800, endSample: quiet.length + 4000, columns: 12,
+    method: VOCAL_METHOD.RMS, song: songSamplesOfChannels([quiet, silent], rate), startSample: 800, endSample: quiet.length + 4000, columns: 12,
   });
   const progress = [];
   const { speeds, count } = await runInSlices(steps, { sliceMs: 0, pause: async () => {}, onProgress: (p) => progress.push(p) });

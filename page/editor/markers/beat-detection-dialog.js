@@ -79,7 +79,7 @@ function sensitivitySlider() {
 }
 
 /**
- * Runs a detection on the decoded song with a progress box (energy and vocal); a new run
+ * Runs a detection on the song's samples with a progress box (energy and vocal); a new run
  * cancels one still running.
  * @param {string} method
  * @param {string} band
@@ -88,7 +88,7 @@ function sensitivitySlider() {
  */
 export async function runBeatDetection(method, band, sensitivity, lyricsText = '') {
   running?.abort();
-  const song = AudioMod.getDecodedBuffer();
+  const song = AudioMod.getSongSamples();
   const controller = new AbortController();
   const analyses = song !== null && method !== DETECTION_METHOD.LYRICS;
   const progress = analyses ? showAnalysisProgress(PROGRESS_LABELS[method] ?? PROGRESS_LABELS.energy, {
@@ -99,7 +99,7 @@ export async function runBeatDetection(method, band, sensitivity, lyricsText = '
     return await detectBPMAndPlaceBeats(song, method, band, sensitivity, lyricsText, {
       onProgress: progress?.update,
       signal: controller.signal,
-      isCurrent: () => AudioMod.getDecodedBuffer() === song,
+      isCurrent: () => AudioMod.getSongSamples() === song,
     });
   } finally {
     if (running === controller) running = null;
@@ -113,12 +113,12 @@ export function closeBeatDetectionDialog() {
 }
 
 /**
- * Opens the dialog (replacing one already open). Without a decoded song it only says that
- * beat detection needs one.
+ * Opens the dialog (replacing one already open). Without the song's samples it only says that
+ * beat detection needs them.
  */
 export function showBeatDetectionDialog() {
   closeBeatDetectionDialog();
-  if (AudioMod.getDecodedBuffer() === null) {
+  if (AudioMod.getSongSamples() === null) {
     alert(BEAT_MESSAGES.needsDecoding);
     return;
   }

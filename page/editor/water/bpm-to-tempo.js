@@ -7,14 +7,12 @@ import { AudioMod } from '../playback/audio-module.js';
 
 /**
  * @param {import('../../document/cell-record.js').Cell} cell a cell of the "Speed" row
- * @returns {boolean} whether a speed was set
+ * @returns {Promise<boolean>} whether a speed was set
  */
-export function bpmToTempo(cell) {
-  const buffer = AudioMod.getDecodedBuffer();
-  const song = buffer ? { samples: buffer.getChannelData(0), sampleRate: buffer.sampleRate } : null;
+export async function bpmToTempo(cell) {
   let tempo;
   try {
-    tempo = tempoAt(song, AudioMod.getTime(), AudioMod.getDuration());
+    tempo = await tempoAt(AudioMod.getSongSamples(), AudioMod.getTime(), AudioMod.getDuration());
   } catch (error) {
     if (!(error instanceof TempoDetectionError)) console.error(`❌ tempo detection failed: ${error?.message ?? error}`);
     useService('dialog').alert(error instanceof TempoDetectionError ? error.message : DETECT_ERROR_MESSAGE);

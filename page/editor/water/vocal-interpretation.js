@@ -29,13 +29,13 @@ export const isVocalAnalysisRunning = () => running;
 export async function interpretVocals(method, { c0, c1 }) {
   if (running) return;
   const alert = (message) => useService('dialog').alert(message);
-  const buffer = AudioMod.getDecodedBuffer();
-  if (!buffer) {
+  const song = AudioMod.getSongSamples();
+  if (!song) {
     alert(NO_AUDIO_MESSAGE);
     return;
   }
   const startSec = c0 / COLS_PER_SEC;
-  if (startSec >= buffer.duration) {
+  if (startSec >= song.durationSec) {
     alert(BEYOND_AUDIO_MESSAGE);
     return;
   }
@@ -43,10 +43,9 @@ export async function interpretVocals(method, { c0, c1 }) {
   running = true;
   const progress = showAnalysisProgress(`Analyzing ${name}…`);
   try {
-    const rate = buffer.sampleRate;
-    const channels = Array.from({ length: buffer.numberOfChannels }, (_, i) => buffer.getChannelData(i));
+    const rate = song.sampleRate;
     const { speeds, count } = await runInSlices(vocalAnalysisSteps({
-      method, channels, sampleRate: rate, startSample: Math.floor(startSec * rate),
+      method, song, startSample: Math.floor(startSec * rate),
       endSample: Math.floor(((c1 + 1) / COLS_PER_SEC) * rate), columns: c1 - c0 + 1,
     }), { onProgress: progress.update });
     const writes = speedWrites(smoothSpeeds(speeds));
