@@ -37,7 +37,7 @@ async function openSong(page) {
   await page.setInputFiles('#fileInput', { name: 'clicks.wav', mimeType: 'audio/wav', buffer: clickTrackWav(SONG_SEC) });
   await expect(messageText(page)).toHaveText('Audio file loaded: clicks.wav');
   await dismissMessage(page);
-  await page.waitForFunction(() => window.AudioMod.getDecodedBuffer() !== null);
+  await page.waitForFunction(() => window.AudioMod.getSongSamples() !== null);
 }
 
 const markerLines = (page) => page.locator('#waveInner .marker');
@@ -311,13 +311,15 @@ test.describe('the beat detection dialog', () => {
 
   test('a long analysis shows its progress and Cancel stops it without touching the markers', async ({ page }) => {
     await openSong(page);
-    // A 20-minute decoded song in place of the short one.
-    await page.evaluate(() => {
+    // The samples of a 20-minute song in place of the short one's.
+    await page.evaluate(async () => {
+      const { songSamplesOfBuffer } = await import('./document/song-samples.js');
       const rate = 44100;
       const buffer = new AudioBuffer({ length: 20 * 60 * rate, sampleRate: rate, numberOfChannels: 1 });
       const samples = buffer.getChannelData(0);
       for (let i = 0; i < samples.length; i += 22050) samples[i] = 0.9;
-      window.AudioMod.getDecodedBuffer = () => buffer;
+      const song = songSamplesOfBuffer(buffer);
+      window.AudioMod.getSongSamples = () => song;
     });
     await page.keyboard.press('b');
     await page.locator('select[name="method"]').selectOption('vocal');

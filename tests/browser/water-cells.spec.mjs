@@ -207,7 +207,7 @@ test.describe('sweep controls', () => {
     await page.setInputFiles('#fileInput', { name: 'clicks.wav', mimeType: 'audio/wav', buffer: clickTrackWav(120, 10) });
     await page.locator('#messageModal').waitFor({ state: 'visible' });
     await page.locator('#messageModalButtons button').first().click();
-    await page.waitForFunction(() => window.AudioMod.getDecodedBuffer() !== null);
+    await page.waitForFunction(() => window.AudioMod.getSongSamples() !== null);
     await page.evaluate(() => window.AudioMod.setTime(1));
 
     await openSweepRows(page);
