@@ -17,10 +17,14 @@
 #include "updater/manifest_request.h"
 
 #include <QDir>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineScriptCollection>
 
 namespace tq5 {
 namespace {
+
+// How long a prepared text transfer waits for the page's download of it.
+constexpr std::chrono::seconds kTextArrivalLimit{30};
 
 // A persistent named profile, so the settings store (localStorage) survives restarts.
 std::unique_ptr<QWebEngineProfile> makePersistentProfile(const AppConfig& config) {
@@ -41,8 +45,11 @@ Shell::Shell(AppConfig config, AssetTable assets, PermissionTable permissions)
       profile_(makePersistentProfile(config_)),
       schemeHandler_(assets_, [this](const QString& urlPath) { return songs_.fileFor(urlPath); }),
       window_(std::make_unique<MainWindow>(config_, *profile_, assets_)),
+      textTransfers_(window_->page(), kTextArrivalLimit),
       logs_(appDataLogFolder(QString::fromStdString(config_.identifier))) {
     profile_->installUrlSchemeHandler(kAssetScheme, &schemeHandler_);
+    QObject::connect(profile_.get(), &QWebEngineProfile::downloadRequested, &textTransfers_,
+                     &TextTransfers::takeDownload);
 }
 
 std::variant<std::unique_ptr<Shell>, std::string> Shell::assemble(AppConfig config, AssetTable assets,
@@ -73,7 +80,7 @@ std::optional<std::string> Shell::registerOperations() {
                             openerOperations(),
                             dialogOperations(window, config_.productName,
                                              [this](const QString& path) { songs_.allowChosenFile(path); }),
-                            fsOperations(), songOperations(songs_),
+                            fsOperations(), textTransfers_.operations(), songOperations(songs_),
                             appOperations(config_), eventOperations(events_, config_.mainWindowLabel),
                             windowOperations(window), webviewOperations(window), relayOperations(events_),
                             gpuOperations(particleCompute_), logs_.operations(), ffmpeg_.operations()}) {

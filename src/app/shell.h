@@ -10,6 +10,7 @@
 #include "bridge/event_hub.h"
 #include "bridge/permission_table.h"
 #include "bridge/shell_bridge.h"
+#include "bridge/text_transfer.h"
 #include "ffmpeg_recorder/ffmpeg_recorder.h"
 #include "gpu_compute/particle_compute.h"
 #include "logs/log_commands.h"
@@ -48,6 +49,7 @@ private:
     AssetSchemeHandler schemeHandler_;
     EventHub events_;
     std::unique_ptr<MainWindow> window_;
+    TextTransfers textTransfers_;  // long texts for files, carried by downloads of the page's own
     ParticleCompute particleCompute_;  // the process's one GPU context, made on first use
     LogCommands logs_;
     FfmpegRecorder ffmpeg_;  // the FFmpeg child processes, the one recording among them

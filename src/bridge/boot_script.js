@@ -4,7 +4,8 @@
 //   tq5Shell.invoke(command, args)  → Promise of the result; rejected with the error text.
 //   tq5Shell.listen(event, handler) → Promise of an unlisten function; handler(payload).
 //
-// Bytes cross as base64 text: fs.readFile answers it and fs.writeFile takes it as `data`.
+// Bytes cross as base64 text: fs.readFile answers it and fs.writeFile takes it as `data`. A long
+// text for fs.writeTextFile crosses as a download (see transferText below).
 // Integers above 2^53 are exact inside the core but become JavaScript numbers here.
 // Also: alert shows a native message box, confirm a native yes/no box answering a
 // Promise<boolean>, links that would open a new window open in the default handler, and the
@@ -48,7 +49,7 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
     for (const call of callsBeforeConnect.splice(0)) bridge.invoke(...call);
   });
 
-  const invoke = (command, args = {}) => new Promise((resolve, reject) => {
+  const invokeOverChannel = (command, args = {}) => new Promise((resolve, reject) => {
     let argsText;
     try {
       argsText = JSON.stringify(args ?? {});
@@ -63,6 +64,31 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
     if (bridge) bridge.invoke(...call);
     else callsBeforeConnect.push(call);
   });
+
+  // A long text for a file crosses as a download of a blob of it, which the shell takes under a
+  // ticket it was told of first: through the channel it would travel as JSON inside JSON.
+  const TRANSFER_FROM_CHARS = 1 << 20;
+  const travelsAsDownload = (command, args) => command === 'fs.writeTextFile' && args !== null
+    && typeof args === 'object' && !args.append && typeof args.contents === 'string'
+    && args.contents.length >= TRANSFER_FROM_CHARS;
+  const newTicket = () => `tq5-text-${Array.from(crypto.getRandomValues(new Uint8Array(16)),
+    (byte) => byte.toString(16).padStart(2, '0')).join('')}`;
+  const transferText = async ({ path, contents }) => {
+    const ticket = newTicket();
+    await invokeOverChannel('fs.prepareTextTransfer', { path, ticket });
+    const finished = invokeOverChannel('fs.finishTextTransfer', { ticket });
+    const url = URL.createObjectURL(new Blob([contents], { type: 'application/octet-stream' }));
+    try {
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = ticket;
+      link.click();
+      return await finished;
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  };
+  const invoke = (command, args = {}) => (travelsAsDownload(command, args) ? transferText(args) : invokeOverChannel(command, args));
 
   const listen = async (event, handler) => {
     if (typeof handler !== 'function') throw 'listen needs a handler function';

@@ -15,7 +15,7 @@ const std::map<std::string, std::vector<std::string>>& facilityPermissions() {
         {"dialog", {"ask", "confirm", "message", "open", "save"}},
         {"event", {"emit", "emitTo", "listen", "unlisten"}},
         {"fs", {"exists", "readDir", "readFile", "readTextFile", "readTextFileLines", "remove", "rename", "writeFile",
-                "writeTextFile"}},
+                "writeTextFile", "prepareTextTransfer", "finishTextTransfer"}},
         {"opener", {"openUrl", "revealItemInDir"}},
         {"song", {"serve"}},
         {"updater", {"check", "download", "install", "downloadAndInstall"}},

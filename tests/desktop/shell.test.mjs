@@ -1,7 +1,7 @@
 // The built shell on a virtual display: embedded page, bridge, permissions, file access,
 // opener rules and the application's origin.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -231,6 +231,36 @@ describe('file access', () => {
       missing: `Failed to read text file: ${file}: No such file or directory`,
     });
     assert.deepEqual([...await readFile(bytesFile)], [0, 255]);
+  });
+
+  test('a long text crosses as a download the shell takes by its ticket, and no other download is taken', async () => {
+    const file = join(scratch, 'Long Show ü.fountain');
+    const unwritable = join(scratch, 'no such folder', 'Long Show.fountain');
+    const outcome = await session.evaluate(`(async () => {
+      // A download the page starts on its own is refused before the transfer that follows it.
+      const stray = document.createElement('a');
+      stray.href = URL.createObjectURL(new Blob(['stray']));
+      stray.download = 'stray.txt';
+      stray.click();
+      const text = '{\\n  "name": "Ünïcödé ♫",\\n  "cells": [1, 2, 3]\\n}\\n'.repeat(40000);
+      const invoke = tq5Shell.invoke;
+      await invoke('fs.writeTextFile', { path: ${JSON.stringify(file)}, contents: text });
+      return {
+        length: text.length,
+        readBack: (await invoke('fs.readTextFile', { path: ${JSON.stringify(file)} })) === text,
+        unwritable: await invoke('fs.writeTextFile', { path: ${JSON.stringify(unwritable)}, contents: text }).then(() => 'written', String),
+        badTicket: await invoke('fs.prepareTextTransfer', { path: ${JSON.stringify(file)}, ticket: '../stray.txt' }).catch(String),
+        unknownTicket: await invoke('fs.finishTextTransfer', { ticket: 'tq5-text-${'0'.repeat(32)}' }).catch(String),
+      };
+    })()`);
+    assert.ok(outcome.length > 1 << 20, 'the text is long enough to travel as a download');
+    assert.equal(outcome.readBack, true);
+    assert.equal((await readFile(file, 'utf8')).length, outcome.length);
+    assert.match(outcome.unwritable, new RegExp(`^Failed to write text file: ${unwritable.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: `));
+    assert.equal(outcome.badTicket, 'Failed to write text file: the transfer ticket is malformed');
+    assert.equal(outcome.unknownTicket, 'Failed to write text file: no transfer is prepared under this ticket');
+    assert.deepEqual((await readdir(scratch)).filter((name) => name.endsWith('.part') || name.startsWith('stray')), []);
+    assert.deepEqual(await readdir(join(session.home, 'Downloads')).catch(() => []), []);
   });
 });
 
