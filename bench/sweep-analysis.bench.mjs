@@ -4,7 +4,7 @@
 // from a browser trace both as wall time and as the thread's own CPU time (on a busy machine
 // the wall time also counts the moments the thread waited for a processor).
 // Two songs: the fixture tone-10min.wav opened as a user would, and a generated 44.1 kHz
-// stereo song put in place of the decoded song. Prints figures; never fails on a time.
+// stereo song put in place of the song's samples. Prints figures; never fails on a time.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { withBrowserPage } from './lib/browser-page.mjs';
@@ -40,7 +40,7 @@ async function installRuns() {
   };
 }
 
-// Replaces the decoded song with a generated 44.1 kHz stereo one: a voice-like tone gliding
+// Replaces the song's samples with those of a generated 44.1 kHz stereo one: a voice-like tone gliding
 // between 180 and 420 Hz with a syllable envelope, and a 30 ms click on every beat at 120 BPM.
 async function installGeneratedSong(seconds) {
   const rate = 44100;
@@ -58,8 +58,10 @@ async function installGeneratedSong(seconds) {
     left[i] = 0.5 * syllable * Math.sin(phase) + beat;
     right[i] = 0.4 * syllable * Math.sin(phase + 0.3) + beat;
   }
+  const { songSamplesOfBuffer } = await import('./document/song-samples.js');
+  const song = songSamplesOfBuffer(buffer);
   const mod = window.AudioMod;
-  mod.getDecodedBuffer = () => buffer;
+  mod.getSongSamples = () => song;
   mod.getDuration = () => seconds;
   mod.getTime = () => 120;
   const { rebuildGrid } = await import('./app/editor-start.js');
@@ -104,8 +106,8 @@ try {
     await page.setInputFiles('#fileInput', { name: 'tone-10min.wav', mimeType: 'audio/wav', buffer: readFileSync(FIXTURE) });
     await page.locator('#messageModal').waitFor({ state: 'visible', timeout: 60000 });
     await page.locator('#messageModalButtons button').first().click();
-    await page.waitForFunction(() => window.AudioMod.getDecodedBuffer() !== null, null, { timeout: 60000 });
-    const rate = await page.evaluate(() => window.AudioMod.getDecodedBuffer().sampleRate);
+    await page.waitForFunction(() => window.AudioMod.getSongSamples() !== null, null, { timeout: 60000 });
+    const rate = await page.evaluate(() => window.AudioMod.getSongSamples().sampleRate);
     await measure(page, `tone-10min.wav (decoded at ${rate} Hz, mono)`);
 
     await page.evaluate(`(${installGeneratedSong.toString()})(${SONG_SEC})`);
