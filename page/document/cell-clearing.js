@@ -8,7 +8,7 @@
 import { State } from './state.js';
 import { ROWS, getRowLabel } from './grid-rows.js';
 import { CELL_MARK, hasMark, removeMark } from './cell-record.js';
-import { editManyCells } from './cell-edit.js';
+import { cellForEdit, editManyCells } from './cell-edit.js';
 import { removeLevel } from './water-levels.js';
 import { clearImportedStep, clearWaveCell, isImportedStep, isWaveRangeCell } from './wave-range.js';
 import { LIGHT_GROUPS, groupOfChildRow, updateGroupRow } from './light-painting.js';
@@ -93,7 +93,7 @@ export function withGroupCells(cells) {
     const groupRow = flags.has(cell.row) ? cell.row : groupOfChildRow(cell.row)?.row;
     if (groupRow === undefined) continue;
     const columns = flagsOf(groupRow);
-    const groupCell = State.gridEls[groupRow][cell.col];
+    const groupCell = cellForEdit(groupRow, cell.col);
     if (columns[cell.col] !== 2) groupCells.push(groupCell);
     if (columns[cell.col] === 0) all.push(groupCell);
     columns[cell.col] = 2;

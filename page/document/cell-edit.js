@@ -3,11 +3,16 @@
 // show is marked unsaved, the cached commands are dropped from the edited column on, derived
 // marks are refreshed and the simulator is re-rendered at the column. While a fountain file
 // loads the mutators just run, with none of this.
+//
+// The cells an edit writes are records of their own, taken from cellForEdit: an empty cell's
+// shared record is replaced by one of its own before anything writes to it.
 import { State } from './state.js';
 import { recordMulti, recordCells, clearHistory } from './undo-history.js';
 import { afterCellsChanged } from './edit-effects.js';
 
 /** @typedef {import('./cell-record.js').Cell} Cell */
+
+export { cellForEdit } from './cell-record.js';
 
 /**
  * Runs an edit of several cells, `pairs` = [{ cell, mutator }], as one undoable step. A

@@ -5,7 +5,7 @@
 import { State } from './state.js';
 import { WAVE_ROW, getRowLabel } from './grid-rows.js';
 import { CELL_MARK, MARK_LOOK, addMark, hasMark, removeMark } from './cell-record.js';
-import { editCells, editManyCells } from './cell-edit.js';
+import { cellForEdit, editCells, editManyCells } from './cell-edit.js';
 import { applyLevel, removeLevel, CONFLICT_MESSAGE } from './water-levels.js';
 import { isCellBlocked, blockedTitleOf } from './spout-helix-exclusion.js';
 import {
@@ -30,9 +30,9 @@ export const MOVE_KIND = Object.freeze({
 });
 
 const GRADIENT_MARKS = [CELL_MARK.GRADIENT_START, CELL_MARK.GRADIENT_MIDDLE, CELL_MARK.GRADIENT_END, CELL_MARK.GRADIENT_UNDERLINE];
+/** @type {[number, string][]} */
 const SWEEP_CHILD_FIELDS = [[SPEED_ROW, 'scSpeed'], [DIRECTION_ROW, 'scDir'], [DISTANCE_ROW, 'scDist']];
 const SWEEP_SUMMARY_TEXT = 'S';
-const cellAt = (row, col) => State.gridEls[row]?.[col];
 
 // ---- sources ----------------------------------------------------------------------------------
 
@@ -96,23 +96,28 @@ export function movedWaveEnd(config, startCol) {
  */
 export function moveTarget(kind, source, position) {
   if (position === null) return null;
-  const cell = cellAt(position.row, position.col);
-  if (cell === undefined || cell === source) return null;
-  if (kind === MOVE_KIND.NOTE) return cell.row === WATER_HEADER_ROW && noteAt(cell.col) === null ? cell : null;
-  if (cell.col === 0) return null;
+  const { row, col } = position;
+  const cell = cellForEdit(row, col);
+  if (cell === undefined || cell === source || !takesMove(kind, source, cell, row, col)) return null;
+  return cell;
+}
+
+function takesMove(kind, source, cell, row, col) {
+  if (kind === MOVE_KIND.NOTE) return row === WATER_HEADER_ROW && noteAt(col) === null;
+  if (col === 0) return false;
   switch (kind) {
     case MOVE_KIND.WATER:
-      return cell.row === source.row ? cell : null;
+      return row === source.row;
     case MOVE_KIND.SWEEP:
-      return cell.row === SWEEP_GROUP_ROW ? cell : null;
+      return row === SWEEP_GROUP_ROW;
     case MOVE_KIND.IMPORT:
-      return cell.row === source.row && !isWaveRangeCell(cell) && isFreeCell(cell) ? cell : null;
+      return row === source.row && !isWaveRangeCell(cell) && isFreeCell(cell);
     case MOVE_KIND.LIGHTING:
-      return cell.row === source.row && isLightRow(cell.row) && isFreeCell(cell) ? cell : null;
+      return row === source.row && isLightRow(row) && isFreeCell(cell);
     case MOVE_KIND.WAVE:
-      return cell.row === WAVE_ROW && cell.col !== source.waveStart ? cell : null;
+      return row === WAVE_ROW && col !== source.waveStart;
     default:
-      return null;
+      return false;
   }
 }
 
@@ -149,8 +154,8 @@ export function moveWater(source, target) {
 export function moveSweep(fromCol, toCol) {
   const pairs = [];
   for (const [row, field] of SWEEP_CHILD_FIELDS) {
-    const from = cellAt(row, fromCol);
-    const to = cellAt(row, toCol);
+    const from = cellForEdit(row, fromCol);
+    const to = cellForEdit(row, toCol);
     if (from === undefined || to === undefined) return false;
     pairs.push({ from, to, field });
   }
@@ -273,7 +278,7 @@ export function moveWave(startCol, toCol) {
   const touched = new Set(own);
   const others = new Set();
   for (let col = toCol; col <= endCol; col += 1) {
-    const cell = row[col];
+    const cell = cellForEdit(WAVE_ROW, col);
     touched.add(cell);
     if (own.has(cell) || others.has(cell) || !isWaveRangeCell(cell)) continue;
     for (const other of waveRangeCells(row, col)) {

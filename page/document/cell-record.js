@@ -1,6 +1,6 @@
-// Cell records: the content of one grid cell as a plain object. Every record has `row` and
-// `col`; the 18 water formation rows also carry `waterData` from the start. Any other field is
-// present only while it is set (an absent field means "not set", which differs from 0):
+// Cell records: the content of one grid cell as a plain object. Every record has `row`; the 18
+// water formation rows also carry `waterData`. Any other field is present only while it is set
+// (an absent field means "not set", which differs from 0):
 //
 //   water            integer 0–5          water level of a water cell
 //   color, hex       "#RRGGBB", "RRGGBB"  command colour (takes part in command generation)
@@ -19,18 +19,23 @@
 //   fill, textColor  colours of a mark drawn on the cell (A #009051, X #CB4154, W #005493 …)
 //   marks            Set of mark names (CELL_MARK values), present only while non-empty
 //
-// Records are created once per cell when the grid is built, all of one shape, so a grid of a
-// one-hour song stays small; fields are added only when an edit sets them.
+// Almost every cell of a show is empty, so all empty cells of a row share one frozen record
+// (`{ row, waterData? }`, no `col`) until the first write: `cellForEdit` then puts a record of
+// the cell's own in place (copy on write), which also has `col`. Readers may treat both alike;
+// a reader that needs the column takes it from its loop. A stray write to the shared record
+// throws (page modules are strict), so it can never paint every empty cell of the row.
 
 /**
  * @typedef {{
- *   row: number, col: number, waterData?: boolean, water?: number, color?: string, hex?: string,
+ *   row: number, col?: number, waterData?: boolean, water?: number, color?: string, hex?: string,
  *   visualColor?: string, gradientData?: { startCol: number, count: number, startColor: string, endColor: string },
  *   waveConfig?: string, waveStart?: number, waveEnd?: number, waveCtl?: string, importStep?: number,
  *   scSpeed?: string, scDir?: string, scDist?: string, fireworksValue?: number, text?: string, title?: string,
  *   fill?: string, textColor?: string, marks?: Set<string>,
  * }} Cell
  */
+
+import { State } from './state.js';
 
 export const CELL_MARK = Object.freeze({
   WATER_FILLED: 'water-filled',
@@ -79,6 +84,55 @@ export function createCell(row, col) {
  */
 export function createWaterCell(row, col) {
   return { row, col, waterData: true };
+}
+
+// The shared empty record of each row, made once: row indices never change.
+/** @type {Cell[]} */
+const sharedEmpty = [];
+
+/**
+ * The frozen empty record all empty cells of the row share.
+ * @param {number} row
+ * @param {boolean} waterData
+ * @returns {Cell}
+ */
+export function sharedEmptyCell(row, waterData) {
+  sharedEmpty[row] ??= Object.freeze(waterData ? { row, waterData: true } : { row });
+  return sharedEmpty[row];
+}
+
+/**
+ * True for a row's shared empty record (cheap: one comparison).
+ * @param {Cell | undefined} cell
+ * @returns {boolean}
+ */
+export const isSharedEmpty = (cell) => cell !== undefined && sharedEmpty[cell.row] === cell;
+
+/**
+ * The record at `col` of a row's cells that may be written: a shared empty record is first
+ * replaced by a fresh record of the cell's own. Answers undefined beyond the row.
+ * @param {Cell[]} cells
+ * @param {number} col
+ * @returns {Cell | undefined}
+ */
+export function ownCellIn(cells, col) {
+  const cell = cells[col];
+  if (cell === undefined || !isSharedEmpty(cell)) return cell;
+  const own = cell.waterData === true ? createWaterCell(cell.row, col) : createCell(cell.row, col);
+  cells[col] = own;
+  return own;
+}
+
+/**
+ * The record at a cell of the grid that may be written (see ownCellIn). Every write to a grid
+ * cell takes its record from here. Answers undefined outside the grid.
+ * @param {number} row
+ * @param {number} col
+ * @returns {Cell | undefined}
+ */
+export function cellForEdit(row, col) {
+  const cells = State.gridEls[row];
+  return cells === undefined ? undefined : ownCellIn(cells, col);
 }
 
 /**

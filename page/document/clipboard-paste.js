@@ -13,7 +13,7 @@
 import { ColorLib } from '../lib/color.js';
 import { State } from './state.js';
 import { ROWS, WAVE_ROW, getRowLabel } from './grid-rows.js';
-import { CELL_MARK, MARK_LOOK, addMark, removeMark } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, addMark, cellForEdit, ownCellIn, removeMark } from './cell-record.js';
 import { editManyCells } from './cell-edit.js';
 import { applyLevel } from './water-levels.js';
 import { blockingRowOf, runningActivity } from './spout-helix-exclusion.js';
@@ -45,7 +45,7 @@ const GRADIENT_MARKS = [CELL_MARK.GRADIENT_START, CELL_MARK.GRADIENT_MIDDLE, CEL
 /**
  * The message about water levels refused for the Spout/Helix conflict: the count, then at most
  * six cells as "<label> @ col <col>", one per line, and "..." when there were more.
- * @param {{ row: number, col: number }[]} skipped
+ * @param {{ row: number, col?: number }[]} skipped cells of their own (with their column)
  * @returns {string}
  */
 export function pasteSkippedMessage(skipped) {
@@ -104,7 +104,7 @@ export function gradientStepColour(startColor, endColor, count, k) {
 }
 
 const litOrNull = (colour) => (isLitColour(colour) ? ColorLib.norm(colour) : null);
-const childCellsOf = (parent) => ROWS[parent.row].children.map((child) => State.gridEls[child]?.[parent.col]);
+const childCellsOf = (parent) => ROWS[parent.row].children.map((child) => cellForEdit(child, parent.col));
 
 // The parent items: the group row they belong on, and the lit colour of each child.
 function parentChildColours(item, parent) {
@@ -207,8 +207,9 @@ export function planPaste(placements) {
         if (cell.row !== WAVE_ROW || item.waveConfig === null || typeof item.waveConfig !== 'object') break;
         const endCol = Math.min(cell.col + waveTimerColumns(item.waveConfig.timer ?? 0) - 1, waveRow.length - 1);
         for (let col = cell.col; col <= endCol; col += 1) {
-          touch(waveRow[col]);
-          created.add(waveRow[col]);
+          const waveCell = ownCellIn(waveRow, col);
+          touch(waveCell);
+          created.add(waveCell);
         }
         ops.push({ kind: 'wave', cell, endCol, config: { ...item.waveConfig, startCol: cell.col } });
         break;
@@ -239,7 +240,7 @@ export function planPaste(placements) {
         const rowCells = State.gridEls[cell.row];
         const steps = [];
         for (let k = 0; k < count && cell.col + k < rowCells.length; k += 1) {
-          const target = rowCells[cell.col + k];
+          const target = ownCellIn(rowCells, cell.col + k);
           if (!isLightTarget(target)) continue;
           steps.push({ cell: target, colour: gradientStepColour(start, end, count, k) });
           touch(target);
@@ -357,7 +358,7 @@ export function cellPastePlacements(clip, r0, c0) {
     const rowCells = r0 + i <= lastRow ? State.gridEls[r0 + i] : undefined;
     for (let j = 0; j < items.length; j += 1) {
       const item = items[j] ?? null;
-      const cell = rowCells?.[c0 + j];
+      const cell = rowCells === undefined ? undefined : ownCellIn(rowCells, c0 + j);
       if (cell !== undefined) placements.push({ item, cell });
       if (item?.type === ITEM_TYPE.GRADIENT && Number.isInteger(item.count) && item.count > 1) j += item.count - 1;
     }
@@ -408,7 +409,7 @@ export function rangePlacements(record, targetCol) {
   const offset = targetCol - record.startCol;
   const placements = [];
   for (const item of record.cells) {
-    const cell = State.gridEls[item.row]?.[item.col + offset];
+    const cell = cellForEdit(item.row, item.col + offset);
     if (cell !== undefined) placements.push({ item, cell });
   }
   return placements;

@@ -5,7 +5,7 @@
 // Pure: no DOM, importable in Node. The message dialog, the tick band, the row-name marks and
 // the marker band are services of the page.
 import { ROWS, findRowByLabel, WATER_HEADER_LABEL, SWEEP_CONTROLS } from './grid-rows.js';
-import { CELL_MARK, addMark, createCell, createWaterCell } from './cell-record.js';
+import { CELL_MARK, addMark, createCell, createWaterCell, isSharedEmpty, sharedEmptyCell } from './cell-record.js';
 import { State } from './state.js';
 import { initializeColumn0 } from './grid.js';
 import { invalidateCaches } from './command-cache.js';
@@ -13,7 +13,7 @@ import { beginFountainLoad, endFountainLoad } from './cell-edit.js';
 import { runCellChangeRefreshers, renderAtColumn } from './edit-effects.js';
 import { BLACK_HEX, SPEED_NAMES } from './ctl-code-tables.js';
 import {
-  applyCellObject, cellObjectOf, holdsContent, loadableCellObject, shownValue, DIRECTION_NAMES, DISTANCE_NAMES,
+  applyCellObject, cellObjectOf, loadableCellObject, shownValue, DIRECTION_NAMES, DISTANCE_NAMES,
 } from './fountain-cells.js';
 import { getCurrentFileName, nameSongFromFile } from './current-song.js';
 import { getAppVersion } from '../core/app-version.js';
@@ -65,6 +65,7 @@ function gridObject() {
     const members = {};
     const cells = State.gridEls[row.index] ?? [];
     for (let col = 0; col < cells.length; col += 1) {
+      if (isSharedEmpty(cells[col])) continue;
       const object = cellObjectOf(cells[col]);
       if (object !== null) members[col] = object;
     }
@@ -321,16 +322,16 @@ function buildContent(checked, columnCount) {
   return content;
 }
 
-// Puts the built show in place of the open one: every record that held content is replaced by
-// a fresh empty one (quicker than deleting its fields, and the grid keeps the compact shape of
-// a freshly built one), then the built records take their cells. Nothing here can fail.
+// Puts the built show in place of the open one: every record of a cell's own gives way to the
+// row's shared empty record (the grid is as compact as a freshly built one), then the built
+// records take their cells. Nothing here can fail.
 function swapIn(content, checked) {
   markerList().replace(checked.markers);
   for (const row of ROWS) {
     const cells = State.gridEls[row.index] ?? [];
-    const fresh = row.waterCell ? createWaterCell : createCell;
+    const empty = sharedEmptyCell(row.index, row.waterCell);
     for (let col = 0; col < cells.length; col += 1) {
-      if (holdsContent(cells[col])) cells[col] = fresh(row.index, col);
+      if (cells[col] !== empty) cells[col] = empty;
     }
     const built = content.rows[row.index];
     if (built !== undefined) for (let i = 0; i < built.cols.length; i += 1) cells[built.cols[i]] = built.records[i];

@@ -5,7 +5,7 @@
 // re-marks the pieces left outside it, so no run is left with a middle or end but no start.
 import { ColorLib } from '../lib/color.js';
 import { ROWS, CATEGORY } from './grid-rows.js';
-import { CELL_MARK, MARK_LOOK, hasMark, addMark, removeMark } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, hasMark, addMark, ownCellIn, removeMark } from './cell-record.js';
 import { State } from './state.js';
 import { editManyCells } from './cell-edit.js';
 import {
@@ -137,7 +137,7 @@ function markRun(cells) {
 
 // Every cell an operation over rows × c0…c1 may change, for the undo images: the rectangle, the
 // children of "Spout/Helix" and "Dove", the cut pieces of gradient runs, the column after the
-// span and the group cells of c0 … c1 + 1.
+// span and the group cells of c0 … c1 + 1, each a record of its own from here on.
 function touchedCells(rows, c0, c1) {
   // The rectangle's cells are distinct; only the group cells may repeat them.
   const cells = [];
@@ -146,7 +146,7 @@ function touchedCells(rows, c0, c1) {
   for (const row of rows) {
     const rowOfCells = rowCells(row);
     const last = Math.min(c1 + 1, rowOfCells.length - 1);
-    for (let col = c0; col <= last; col += 1) cells.push(rowOfCells[col]);
+    for (let col = c0; col <= last; col += 1) cells.push(ownCellIn(rowOfCells, col));
     const cut = cutRunPieces(row, c0, c1);
     pieces.set(row, cut);
     cells.push(...cut.before, ...cut.after.filter((cell) => cell.col > last));
@@ -155,7 +155,7 @@ function touchedCells(rows, c0, c1) {
     if (inRows.has(group.row)) continue;
     const rowOfCells = rowCells(group.row);
     const last = Math.min(c1 + 1, rowOfCells.length - 1);
-    for (let col = c0; col <= last; col += 1) cells.push(rowOfCells[col]);
+    for (let col = c0; col <= last; col += 1) cells.push(ownCellIn(rowOfCells, col));
   }
   return { cells, pieces };
 }

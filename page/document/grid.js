@@ -1,8 +1,8 @@
-// Building the show grid: 63 rows of empty cell records, the row-index bookkeeping in `State`,
+// Building the show grid: 63 rows of empty cells (each row's cells share one empty record), the row-index bookkeeping in `State`,
 // and the fixed content of column 0. Also the column 0 rule that guards edits there.
 import { DEFAULT_DURATION_SEC, gridColumnCount, totalColsForDuration } from './grid-constants.js';
 import { ROWS, COLUMN0_INIT, RESET_ROW, findRowByLabel, SWEEP_CONTROLS, WATER_HEADER_LABEL, CATEGORY, ROW_KIND } from './grid-rows.js';
-import { CELL_MARK, MARK_LOOK, addMark, createCell, createWaterCell } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, addMark, cellForEdit, sharedEmptyCell } from './cell-record.js';
 import { CommandCache } from './command-cache.js';
 import { State, resetRowBookkeeping } from './state.js';
 import { useService } from '../core/services.js';
@@ -19,15 +19,7 @@ const COLUMN0_CONTENT = {
 // exclusion); each step runs after the rows exist and before column 0 is initialised.
 const buildSteps = [];
 
-function buildRowCells(row, columnCount) {
-  const cells = new Array(columnCount);
-  if (row.waterCell) {
-    for (let col = 0; col < columnCount; col += 1) cells[col] = createWaterCell(row.index, col);
-  } else {
-    for (let col = 0; col < columnCount; col += 1) cells[col] = createCell(row.index, col);
-  }
-  return cells;
-}
+const buildRowCells = (row, columnCount) => new Array(columnCount).fill(sharedEmptyCell(row.index, row.waterCell));
 
 function fillRowBookkeeping(state) {
   state.waterHeaderRowIndex = findRowByLabel(WATER_HEADER_LABEL);
@@ -59,8 +51,9 @@ export function setSongDuration(durationSec) {
  */
 export function initializeColumn0() {
   for (const row of ROWS) {
-    const cell = State.gridEls[row.index]?.[0];
-    if (cell === undefined || row.column0 === null) continue;
+    if (row.column0 === null) continue;
+    const cell = cellForEdit(row.index, 0);
+    if (cell === undefined) continue;
     if (row.column0 === COLUMN0_INIT.RESET) {
       Object.assign(cell, MARK_LOOK.RESET);
       addMark(cell, CELL_MARK.COLUMN0_RESET);

@@ -5,7 +5,7 @@
 import { ColorLib } from '../lib/color.js';
 import { getColorNameFromHex } from '../lib/crayola.js';
 import { ROWS, ROW_KIND, CATEGORY } from './grid-rows.js';
-import { CELL_MARK, MARK_LOOK, hasMark, removeMark } from './cell-record.js';
+import { CELL_MARK, MARK_LOOK, cellForEdit, hasMark, isSharedEmpty, removeMark } from './cell-record.js';
 import { OUTPUT_BY_ROW, OUTPUT_KIND } from './light-outputs.js';
 import { State } from './state.js';
 
@@ -111,7 +111,7 @@ export function isPaintable(cell) {
 // The cell and, for a child row, the group cells of its column that its colour may change.
 const withGroupCells = (cell) => (groupOfChildRow(cell.row) === null
   ? [cell]
-  : [cell, ...LIGHT_GROUPS.map((group) => State.gridEls[group.row][cell.col])]);
+  : [cell, ...LIGHT_GROUPS.map((group) => cellForEdit(group.row, cell.col))]);
 
 /**
  * Every cell paint(cell, …) may change, for the undo record: the cell, the group cells of its
@@ -120,7 +120,7 @@ const withGroupCells = (cell) => (groupOfChildRow(cell.row) === null
  * @returns {Cell[]}
  */
 export function cellsTouchedByPaint(cell) {
-  const next = State.gridEls[cell.row][cell.col + 1];
+  const next = cellForEdit(cell.row, cell.col + 1);
   return next === undefined ? withGroupCells(cell) : [...withGroupCells(cell), next];
 }
 
@@ -206,7 +206,7 @@ export function setCellColorWithTooltip(cell, colour, name = null) {
 export function paintPairGroup(groupCell, colour, name = null) {
   if (!setCellColorWithTooltip(groupCell, colour, name)) return false;
   for (const child of ROWS[groupCell.row].children) {
-    const cell = State.gridEls[child][groupCell.col];
+    const cell = cellForEdit(child, groupCell.col);
     setCellColorWithTooltip(cell, colour, name);
     if (cell.col !== 0) delete cell.hex;
   }
@@ -240,9 +240,12 @@ function removeAMark(cell) {
  * @param {number} col
  */
 function updateGroupCell(group, col) {
-  const cell = State.gridEls[group.row][col];
-  if (cell === undefined) return;
+  const shown = State.gridEls[group.row][col];
+  if (shown === undefined) return;
   const childLit = group.children.some((child) => isLitCell(State.gridEls[child][col]));
+  // An empty cell stays shared unless it takes the mark.
+  if (!childLit && isSharedEmpty(shown)) return;
+  const cell = cellForEdit(group.row, col);
   if (group.rule === GROUP_RULE.PAIR) {
     if (childLit) {
       if (!hasGradientBorder(cell)) showAMark(cell);

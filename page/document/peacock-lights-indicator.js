@@ -3,7 +3,7 @@
 // until the next colour of the same row, so one forward pass over the columns decides it.
 import { State } from './state.js';
 import { findRowByLabel } from './grid-rows.js';
-import { CELL_MARK, addMark, hasMark, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, hasMark, ownCellIn, removeMark } from './cell-record.js';
 import { BLACK_HEX } from './ctl-code-tables.js';
 
 export const PEACOCK_LIGHTS_ROW = findRowByLabel('Peacock Lights');
@@ -50,7 +50,7 @@ export function updatePeacockLightsIndicators() {
     }
     const active = parentLit || litChildren > 0;
     if (hasMark(cell, CELL_MARK.PEACOCK_LIGHTS_ACTIVE) === active) continue;
-    if (active) addMark(cell, CELL_MARK.PEACOCK_LIGHTS_ACTIVE);
+    if (active) addMark(ownCellIn(parent, col), CELL_MARK.PEACOCK_LIGHTS_ACTIVE);
     else removeMark(cell, CELL_MARK.PEACOCK_LIGHTS_ACTIVE);
     if (col < minCol) minCol = col;
     if (col > maxCol) maxCol = col;

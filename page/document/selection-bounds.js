@@ -1,6 +1,7 @@
 // The rectangle of the cell selection (`State.selection`) as row and column bounds. A row
 // below the "Back Row" counts as the "Back Row", as the selection never reaches further down.
 import { State } from './state.js';
+import { ownCellIn } from './cell-record.js';
 
 /**
  * @typedef {{ r0: number, r1: number, c0: number, c1: number }} Bounds
@@ -21,17 +22,20 @@ export function selectionBounds(selection = State.selection, maxRow = State.maxR
 }
 
 /**
- * The cells of the grid inside the bounds, in row then column order (cells beyond the grid
- * are left out).
+ * The cells of the grid inside the bounds that `keep` accepts, in row then column order (cells
+ * beyond the grid are left out), each as a record of its own ready for an edit.
  * @param {Bounds} bounds
+ * @param {(cell: import('./cell-record.js').Cell) => boolean} keep
  * @returns {import('./cell-record.js').Cell[]}
  */
-export function cellsInBounds({ r0, r1, c0, c1 }) {
+export function cellsInBounds({ r0, r1, c0, c1 }, keep) {
   const cells = [];
   for (let row = Math.max(0, r0); row <= r1; row += 1) {
     const rowCells = State.gridEls[row];
     if (rowCells === undefined) continue;
-    for (let col = Math.max(0, c0); col <= Math.min(c1, rowCells.length - 1); col += 1) cells.push(rowCells[col]);
+    for (let col = Math.max(0, c0); col <= Math.min(c1, rowCells.length - 1); col += 1) {
+      if (keep(rowCells[col])) cells.push(ownCellIn(rowCells, col));
+    }
   }
   return cells;
 }

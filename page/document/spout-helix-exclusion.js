@@ -5,7 +5,7 @@
 // The blocked cells carry the mark `blocked-cell` and a title that says what to do.
 import { State } from './state.js';
 import { findRowByLabel } from './grid-rows.js';
-import { CELL_MARK, addMark, hasMark, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, hasMark, ownCellIn, removeMark } from './cell-record.js';
 
 export const SPOUT_ROW = findRowByLabel('Spout');
 export const HELIX_ROW = findRowByLabel('Helix');
@@ -108,9 +108,9 @@ export function updateRowStates() {
     for (let col = 0; col < cells.length; col += 1) {
       const level = levelOf(blockers[col]);
       if (level !== undefined) blocking = level > 0;
-      const cell = cells[col];
-      const was = hasMark(cell, CELL_MARK.BLOCKED);
-      if (was === blocking && (!blocking || cell.title === title)) continue;
+      const was = hasMark(cells[col], CELL_MARK.BLOCKED);
+      if (was === blocking && (!blocking || cells[col].title === title)) continue;
+      const cell = ownCellIn(cells, col);
       if (blocking) {
         addMark(cell, CELL_MARK.BLOCKED);
         cell.title = title;

@@ -5,7 +5,7 @@
 // The summary and the marks are derived: refreshSweepDerived keeps them after every change.
 import { State } from './state.js';
 import { findRowByLabel, SWEEP_CONTROLS } from './grid-rows.js';
-import { CELL_MARK, addMark, hasMark, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, cellForEdit, hasMark, ownCellIn, removeMark } from './cell-record.js';
 import { editCell, editCells } from './cell-edit.js';
 import { SPEED_NAMES } from './ctl-code-tables.js';
 import { DIRECTION_NAMES, DISTANCE_NAMES } from './fountain-cells.js';
@@ -114,7 +114,7 @@ export function setSweepValue(cell, value, { title, description } = {}) {
 export function setSpeeds(writes, description) {
   const cells = State.gridEls[SPEED_ROW];
   const pairs = writes.filter(({ col }) => cells?.[col] !== undefined).map(({ col, value, title }) => {
-    const cell = cells[col];
+    const cell = cellForEdit(SPEED_ROW, col);
     return { cell, mutator: () => putValue(cell, 'scSpeed', String(value), title) };
   });
   if (pairs.length === 0) return false;
@@ -145,7 +145,7 @@ export function clearAtCol(col) {
     if (cell?.[field] !== undefined) pairs.push({ cell, mutator: () => removeValue(cell, field) });
   }
   if (pairs.length === 0) return false;
-  const summary = State.gridEls[SWEEP_GROUP_ROW]?.[col];
+  const summary = cellForEdit(SWEEP_GROUP_ROW, col);
   if (summary !== undefined) pairs.push({ cell: summary, mutator: () => { removeSummary(summary); } });
   return editCells('sweep', CLEAR_ALL_DESCRIPTION, pairs, { renderColumn: col });
 }
@@ -164,14 +164,15 @@ function removeSummary(cell) {
  * @returns {boolean}
  */
 export function updateSummaryAt(col) {
-  const cell = State.gridEls[SWEEP_GROUP_ROW]?.[col];
-  if (cell === undefined) return false;
+  const shown = State.gridEls[SWEEP_GROUP_ROW]?.[col];
+  if (shown === undefined) return false;
   const speed = State.gridEls[SPEED_ROW][col].scSpeed;
   const direction = State.gridEls[DIRECTION_ROW][col].scDir;
   const distance = State.gridEls[DISTANCE_ROW][col].scDist;
-  if (speed === undefined && direction === undefined && distance === undefined) return removeSummary(cell);
+  if (speed === undefined && direction === undefined && distance === undefined) return removeSummary(shown);
   const title = sweepSummaryTitle(speed, direction, distance);
-  if (cell.text === SUMMARY_TEXT && cell.title === title && hasMark(cell, CELL_MARK.WATER_FILLED)) return false;
+  if (shown.text === SUMMARY_TEXT && shown.title === title && hasMark(shown, CELL_MARK.WATER_FILLED)) return false;
+  const cell = cellForEdit(SWEEP_GROUP_ROW, col);
   cell.text = SUMMARY_TEXT;
   cell.title = title;
   addMark(cell, CELL_MARK.WATER_FILLED);
@@ -194,10 +195,9 @@ export function updateSpeedActive() {
     const speed = speeds[col].scSpeed;
     if (speed !== undefined) running = Number(speed);
     const active = running > 0;
-    const cell = summaries[col];
-    if (hasMark(cell, CELL_MARK.SWEEP_SPEED_ACTIVE) === active) continue;
-    if (active) addMark(cell, CELL_MARK.SWEEP_SPEED_ACTIVE);
-    else removeMark(cell, CELL_MARK.SWEEP_SPEED_ACTIVE);
+    if (hasMark(summaries[col], CELL_MARK.SWEEP_SPEED_ACTIVE) === active) continue;
+    if (active) addMark(ownCellIn(summaries, col), CELL_MARK.SWEEP_SPEED_ACTIVE);
+    else removeMark(summaries[col], CELL_MARK.SWEEP_SPEED_ACTIVE);
     if (col < minCol) minCol = col;
     if (col > maxCol) maxCol = col;
   }

@@ -7,7 +7,7 @@
 // an earlier show's cells into the current one.
 import { State } from './state.js';
 import { Grid } from './grid.js';
-import { clearCellContent } from './cell-record.js';
+import { cellForEdit, clearCellContent } from './cell-record.js';
 import { afterCellsChanged } from './edit-effects.js';
 import { useService } from '../core/services.js';
 
@@ -57,7 +57,7 @@ export function snapshotCell(cell) {
  * @returns {Cell | null}
  */
 export function applySnapshot(image) {
-  const cell = State.gridEls[image.row]?.[image.col];
+  const cell = cellForEdit(image.row, image.col);
   if (cell === undefined) return null;
   const wasRestoring = restoring;
   restoring = true;

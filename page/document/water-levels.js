@@ -180,7 +180,7 @@ export function setLevelOnCells(cells, level) {
  * @returns {{ changed: boolean, set: Cell[], skipped: Cell[], column0: Cell[] }}
  */
 export function setLevelOnBounds(bounds, level) {
-  return setLevelOnCells(cellsInBounds(bounds), level);
+  return setLevelOnCells(cellsInBounds(bounds, allow), level);
 }
 
 export const Water = {

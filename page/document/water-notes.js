@@ -4,7 +4,7 @@
 // show unsaved and redraws the tick band, which shows them.
 import { State } from './state.js';
 import { findRowByLabel, WATER_HEADER_LABEL } from './grid-rows.js';
-import { markCellsChanged } from './cell-edit.js';
+import { cellForEdit, markCellsChanged } from './cell-edit.js';
 import { useService } from '../core/services.js';
 
 export const WATER_HEADER_ROW = findRowByLabel(WATER_HEADER_LABEL);
@@ -45,11 +45,14 @@ export function noteAt(col) {
   return cell?.text === NOTE_MARK && typeof cell.title === 'string' ? cell.title : null;
 }
 
-// Writes a note into a header cell (an empty or blank text removes it); answers whether the
-// cell changed.
-function writeNote(cell, col, text) {
+// Writes a note into a header cell (an empty or blank text removes it); answers the changed
+// cell, or null when it stayed as it was.
+function writeNote(col, text) {
+  const shown = State.gridEls[WATER_HEADER_ROW][col];
+  if (shown === undefined) return null;
   const note = String(text ?? '').trim() === '' ? null : noteText(text);
-  if (note === noteAt(col) && (note !== null || (cell.text === undefined && cell.title === undefined))) return false;
+  if (note === noteAt(col) && (note !== null || (shown.text === undefined && shown.title === undefined))) return null;
+  const cell = cellForEdit(WATER_HEADER_ROW, col);
   if (note === null) {
     delete cell.text;
     delete cell.title;
@@ -57,7 +60,7 @@ function writeNote(cell, col, text) {
     cell.text = NOTE_MARK;
     cell.title = note;
   }
-  return true;
+  return cell;
 }
 
 /**
@@ -72,8 +75,8 @@ export function setNotes(entries) {
   if (cells === undefined) return 0;
   const changed = [];
   for (const { col, text } of entries) {
-    const cell = cells[col];
-    if (cell !== undefined && writeNote(cell, col, text)) changed.push(cell);
+    const cell = writeNote(col, text);
+    if (cell !== null) changed.push(cell);
   }
   if (changed.length === 0) return 0;
   markCellsChanged(changed, changed[0].col);

@@ -5,7 +5,7 @@
 // re-rendered.
 import { State } from './state.js';
 import { WAVE_ROW } from './grid-rows.js';
-import { editManyCells, markCellsChanged } from './cell-edit.js';
+import { cellForEdit, editManyCells, markCellsChanged } from './cell-edit.js';
 import { invalidateCaches } from './command-cache.js';
 import { COLS_PER_SEC } from './grid-constants.js';
 import { waveTimerColumns } from './wave-config.js';
@@ -89,9 +89,10 @@ export function removeWaveCellAt(col) {
  * @returns {boolean}
  */
 export function placeImportedStepAt(col, sequence) {
-  const cell = waveRow()[col];
+  const shown = waveRow()[col];
   const step = sequence.steps[sequence.currentStep];
-  if (cell === undefined || step === undefined || isImportedStep(cell) || isWaveRangeCell(cell)) return false;
+  if (shown === undefined || step === undefined || isImportedStep(shown) || isWaveRangeCell(shown)) return false;
+  const cell = cellForEdit(WAVE_ROW, col);
   placeImportedStep(cell, step);
   for (const { address, value } of step.commands) sendValveCommand(address, value);
   sequence.currentStep += 1;

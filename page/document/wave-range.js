@@ -2,7 +2,7 @@
 // a range or one of its cells, placing and clearing imported wave steps, and which cells a wave
 // selection may take. Pure cell mutations on the wave row's records; the caller applies the
 // effects of the change (cell-edit.js markCellsChanged).
-import { CELL_MARK, addMark, hasMark, removeMark } from './cell-record.js';
+import { CELL_MARK, addMark, hasMark, ownCellIn, removeMark } from './cell-record.js';
 import { waveTimerColumns } from './wave-config.js';
 import { functionCodeOf } from './ctl-code-tables.js';
 
@@ -38,13 +38,14 @@ export function isImportedStep(cell) {
 }
 
 /**
- * Whether a wave cell can join a wave selection: not column 0 (reserved for the reset), not
- * part of a range and not an imported step.
+ * Whether the wave cell at `col` can join a wave selection: not column 0 (reserved for the
+ * reset), not part of a range and not an imported step.
  * @param {Cell | undefined} cell
+ * @param {number} col
  * @returns {boolean}
  */
-export function isSelectableWaveCell(cell) {
-  return cell !== undefined && cell.col > 0 && !hasMark(cell, CELL_MARK.COLUMN0_INIT)
+export function isSelectableWaveCell(cell, col) {
+  return cell !== undefined && col > 0 && !hasMark(cell, CELL_MARK.COLUMN0_INIT)
     && !isWaveRangeCell(cell) && !isImportedStep(cell);
 }
 
@@ -59,7 +60,7 @@ export function selectableColumnsBetween(rowCells, fromCol, toCol) {
   const columns = [];
   const last = Math.min(Math.max(fromCol, toCol), rowCells.length - 1);
   for (let col = Math.max(0, Math.min(fromCol, toCol)); col <= last; col += 1) {
-    if (isSelectableWaveCell(rowCells[col])) columns.push(col);
+    if (isSelectableWaveCell(rowCells[col], col)) columns.push(col);
   }
   return columns;
 }
@@ -112,14 +113,15 @@ export function clearWaveCell(cell) {
 export function markWaveRange(rowCells, startCol, endCol, config) {
   const text = JSON.stringify(config);
   const touched = [];
-  for (const cell of rowCells) {
-    if (cell.waveStart === startCol && (cell.col < startCol || cell.col > endCol)) {
+  for (let col = 0; col < rowCells.length; col += 1) {
+    const cell = rowCells[col];
+    if (cell.waveStart === startCol && (col < startCol || col > endCol)) {
       clearWaveCell(cell);
       touched.push(cell);
     }
   }
   for (let col = startCol; col <= endCol; col += 1) {
-    const cell = rowCells[col];
+    const cell = ownCellIn(rowCells, col);
     clearWaveCell(cell);
     Object.assign(cell, { waveConfig: text, waveStart: startCol, waveEnd: endCol, textColor: WAVE_TEXT_COLOUR });
     addMark(cell, CELL_MARK.WAVE_MARKED);

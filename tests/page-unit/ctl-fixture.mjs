@@ -1,7 +1,7 @@
 // Small show builders for the command generation tests: edits go through the cell fields the
 // editor sets and drop the cached commands from the edited column on, as every edit does.
 import {
-  State, Grid, CELL_MARK, addMark, findRowByLabel, invalidateCaches, setSongDuration,
+  State, Grid, CELL_MARK, addMark, cellForEdit, findRowByLabel, invalidateCaches, setSongDuration,
 } from '../../page/document/grid-model.js';
 
 export function newShow(durationSec = 20) {
@@ -10,7 +10,8 @@ export function newShow(durationSec = 20) {
   Grid.build();
 }
 
-export const cellAt = (label, col) => State.gridEls[findRowByLabel(label)][col];
+// The cell's own record, as an edit takes it.
+export const cellAt = (label, col) => cellForEdit(findRowByLabel(label), col);
 
 export function edit(label, col, fields) {
   Object.assign(cellAt(label, col), fields);

@@ -4,7 +4,7 @@ import { seen, resetSeen } from './page-services.mjs';
 import {
   State, Grid, ROWS, CommandCache, CELL_MARK, COLUMN0_RESERVED_MESSAGE,
   initializeColumn0, isColumn0Reserved, refuseColumn0Edit, setSongDuration, totalColsForDuration,
-  resetRowBookkeeping, findRowByLabel, hasMark, isCellEmpty,
+  resetRowBookkeeping, findRowByLabel, hasMark, isCellEmpty, isSharedEmpty, cellForEdit, addMark,
 } from '../../page/document/grid-model.js';
 
 function buildForDuration(durationSec) {
@@ -12,7 +12,7 @@ function buildForDuration(durationSec) {
   Grid.build();
 }
 
-const cellAt = (label, col) => State.gridEls[findRowByLabel(label)][col];
+const cellAt = (label, col) => cellForEdit(findRowByLabel(label), col);
 
 test('song length decides totalCols and the number of columns', () => {
   const cases = [
@@ -42,16 +42,40 @@ test('a build before any song gives 600 columns', () => {
   assert.equal(State.gridEls[5].length, 600);
 });
 
-test('every cell knows its place; only water formation cells carry waterData; the rest is empty', () => {
+test('the empty cells of a row share one frozen record of the row; only water formation cells carry waterData', () => {
   buildForDuration(3);
   for (const row of ROWS) {
+    const shared = State.gridEls[row.index][1];
+    assert.ok(Object.isFrozen(shared) && isSharedEmpty(shared), row.label);
+    assert.deepEqual(shared, row.waterCell ? { row: row.index, waterData: true } : { row: row.index }, row.label);
     State.gridEls[row.index].forEach((cell, col) => {
-      assert.equal(cell.row, row.index);
-      assert.equal(cell.col, col);
-      assert.equal(cell.waterData === true, row.waterCell, `${row.label} waterData`);
-      if (col > 0) assert.ok(isCellEmpty(cell), `${row.label} column ${col} is empty`);
+      if (col > 0) assert.equal(cell, shared, `${row.label} column ${col}`);
     });
   }
+});
+
+test('a stray write to a shared empty record throws and paints no cell; cellForEdit puts a record of the cell\'s own in place', () => {
+  buildForDuration(3);
+  const helix = findRowByLabel('Helix');
+  const cells = State.gridEls[helix];
+  const shared = cells[7];
+  const strayWrites = [
+    ['a field', () => { shared.water = 3; }],
+    ['a mark', () => addMark(shared, CELL_MARK.WATER_FILLED)],
+    ['fields at once', () => Object.assign(shared, { water: 1, text: '1' })],
+  ];
+  for (const [what, write] of strayWrites) assert.throws(write, TypeError, what);
+  assert.ok(cells.slice(1).every((cell) => isCellEmpty(cell)), 'no cell took the stray writes');
+
+  const own = cellForEdit(helix, 7);
+  assert.deepEqual(own, { row: helix, col: 7, waterData: true });
+  assert.equal(cells[7], own);
+  assert.equal(cellForEdit(helix, 7), own, 'the same record on the next write');
+  own.water = 3;
+  assert.equal(cells[6], shared);
+  assert.equal(cells[8].water, undefined);
+  assert.equal(cellForEdit(helix, cells.length), undefined, 'beyond the row');
+  assert.equal(cellForEdit(State.gridEls.length, 1), undefined, 'beyond the grid');
 });
 
 test('column 0 initialisation by row', () => {

@@ -8,7 +8,7 @@ import {
   fixtureKey, activeWaterContent, activeWaterRows, columnTimeText, generateEditLighting, noteChangedCells, stoppedCommandMap,
   sweepSettingAt,
 } from '../../page/document/column-state.js';
-import { editCell, editCells } from '../../page/document/cell-edit.js';
+import { cellForEdit, editCell, editCells } from '../../page/document/cell-edit.js';
 import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 import { UndoHistory } from '../../page/document/undo-history.js';
 import { renderToColumn, rowMarkStates, STICKY_WAVE_SECONDS } from '../../page/editor/render-to-column.js';
@@ -209,7 +209,7 @@ test('after edits the index re-indexes only the changed columns and answers as o
       sweep: sweepSettingAt(col),
       water: [...activeWaterRows(col)],
     }));
-    const cell = (label, col) => State.gridEls[findRowByLabel(label)][col];
+    const cell = (label, col) => cellForEdit(findRowByLabel(label), col);
     // Each step is answered by the patched index, then by an index built afresh.
     const steps = [
       () => editCells('paint', 'edits across the show', [

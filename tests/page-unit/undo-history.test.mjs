@@ -6,7 +6,7 @@ import {
 import {
   UndoHistory, MAX, historyEntries, formatClockTime, entryListItem, clearHistoryOnGridBuild,
 } from '../../page/document/undo-history.js';
-import { editCell, editCells, markCellsChanged, beginFountainLoad, endFountainLoad } from '../../page/document/cell-edit.js';
+import { cellForEdit, editCell, editCells, markCellsChanged, beginFountainLoad, endFountainLoad } from '../../page/document/cell-edit.js';
 import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 import { seen, resetSeen } from './page-services.mjs';
 
@@ -16,7 +16,7 @@ const BACK_ROW = findRowByLabel('Back Row');
 const SPEED = findRowByLabel('Speed');
 const MODULE_2 = findRowByLabel('Module 2');
 
-const cellAt = (row, col) => State.gridEls[row][col];
+const cellAt = (row, col) => cellForEdit(row, col);
 const setWater = (level) => (cell) => () => {
   cell.water = level;
   cell.text = String(level);

@@ -2,7 +2,7 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { State, Grid, setSongDuration, findRowByLabel, CELL_MARK, hasMark } from '../../page/document/grid-model.js';
 import { historyEntries, undo, clearHistory } from '../../page/document/undo-history.js';
-import { editCell } from '../../page/document/cell-edit.js';
+import { cellForEdit, editCell } from '../../page/document/cell-edit.js';
 import { addCellChangeRefresher } from '../../page/document/edit-effects.js';
 import {
   SpoutHelixExclusion, SPOUT_BLOCKED_MESSAGE, HELIX_BLOCKED_MESSAGE,
@@ -27,7 +27,7 @@ const PEACOCK = findRowByLabel('Peacock Lights');
 const LIGHT_3 = findRowByLabel('Light 3');
 const HEADER = findRowByLabel('WATER | Notes');
 
-const cellAt = (row, col) => State.gridEls[row][col];
+const cellAt = (row, col) => cellForEdit(row, col);
 const descriptions = () => historyEntries().map(({ description }) => description);
 
 // The refreshers the page installs for these derived marks.

@@ -3,7 +3,7 @@
 // drive the simulator's wave animation.
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { State, CELL_MARK, hasMark, CommandCache, WAVE_ROW } from '../../page/document/grid-model.js';
+import { State, CELL_MARK, cellForEdit, hasMark, CommandCache, WAVE_ROW } from '../../page/document/grid-model.js';
 import { generateColumnCommands } from '../../page/document/ctl-generator.js';
 import { historyEntries } from '../../page/document/undo-history.js';
 import { newDialogState, toggleDirection, toggleAction, buildWaveConfig, setAdjustment } from '../../page/document/wave-config.js';
@@ -28,7 +28,7 @@ afterEach(() => {
   delete globalThis.postMessage;
 });
 
-const wave = (col) => State.gridEls[WAVE_ROW][col];
+const wave = (col) => cellForEdit(WAVE_ROW, col);
 const postedOf = (type) => posted.filter((message) => message.type === type);
 // A travelling wave of all valves over `cells` selected cells (with the adjustment in tenths).
 const travellingWave = (cells, startCol, adjust = 0) => buildWaveConfig(
@@ -154,7 +154,8 @@ test('a wave selection takes only free cells after column 0', () => {
   const row = State.gridEls[WAVE_ROW];
   assert.deepEqual(selectableColumnsBetween(row, 15, 8), [8, 9, 13, 15]);
   assert.deepEqual(selectableColumnsBetween(row, 0, 2), [1, 2]);
-  assert.equal(isSelectableWaveCell(wave(0)), false);
+  assert.equal(isSelectableWaveCell(wave(0), 0), false);
+  assert.equal(isSelectableWaveCell(row[20], 20), true, 'an empty cell with the shared record');
 });
 
 test('the wave animation messages carry exactly their fields', () => {

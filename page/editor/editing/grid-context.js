@@ -7,6 +7,7 @@ import { State } from '../../document/state.js';
 import { selectionBounds } from '../../document/selection-bounds.js';
 import { clearCellByRightClick, clearRectangle } from '../../document/cell-clearing.js';
 import { useService } from '../../core/services.js';
+import { cellForEdit } from '../../document/cell-edit.js';
 import { dispatchCellContext, hoveredPosition } from '../grid/grid-pointer.js';
 import { hideLevelMenu } from '../water/level-menu.js';
 import { clearWaveSelection } from '../waves/wave-selection.js';
@@ -83,7 +84,7 @@ export function onGridContext({ col, cell, event }) {
 export function clearCellUnderPointer(event) {
   const hovered = hoveredPosition();
   const position = hovered !== null && hovered.col !== null ? hovered : State.selection.active ? State.selection.start : null;
-  const cell = position === null ? undefined : State.gridEls[position.row]?.[position.col];
+  const cell = position === null ? undefined : cellForEdit(position.row, position.col);
   if (cell === undefined) return;
   const modifiers = { ctrlKey: Boolean(event?.ctrlKey), metaKey: Boolean(event?.metaKey), altKey: Boolean(event?.altKey), shiftKey: Boolean(event?.shiftKey) };
   dispatchCellContext({ row: position.row, col: position.col, cell, event: /** @type {any} */ (modifiers) });

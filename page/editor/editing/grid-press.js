@@ -4,6 +4,7 @@
 // (wave cell selection, steps waiting to be placed) are taken by the wave handlers before these
 // rules see them.
 import { State } from '../../document/state.js';
+import { cellForEdit } from '../../document/cell-edit.js';
 import { ROWS, CATEGORY } from '../../document/grid-rows.js';
 import { isCellBlocked } from '../../document/spout-helix-exclusion.js';
 import { isChildCell, DIRECTION_ROW, DISTANCE_ROW, SPEED_ROW } from '../../document/sweep-controls.js';
@@ -31,7 +32,7 @@ const NO_SELECTION_ROWS = new Set([DIRECTION_ROW, DISTANCE_ROW]);
 function afterSelectionDrag({ anchor, last, moved }) {
   if (!moved || anchor.row !== SPEED_ROW || last.row !== SPEED_ROW || anchor.col === last.col) return;
   const col = Math.max(anchor.col, last.col);
-  const cell = State.gridEls[SPEED_ROW]?.[col];
+  const cell = cellForEdit(SPEED_ROW, col);
   if (cell === undefined) return;
   const x = window.innerWidth / 2;
   const y = window.innerHeight / 2;

@@ -4,7 +4,7 @@
 // Every mark of the record becomes a class of the same name (see grid.css). The background is
 // the record's mark fill (A, X, W, I, Fireworks Sync …), else its command colour, else its
 // visual colour; the hatched initialisation cells of column 0 take theirs from the stylesheet.
-import { CELL_MARK } from '../../document/cell-record.js';
+import { CELL_MARK, isSharedEmpty } from '../../document/cell-record.js';
 
 const FIREWORKS_WIDE_FROM = 100; // three-digit values are drawn in the smaller font
 
@@ -25,7 +25,12 @@ export function cellClassName(cell, selected) {
   return className;
 }
 
+// The look of an empty cell, shared like its record: most cells in sight are empty.
+const EMPTY_LOOK = Object.freeze({ className: 'cell', text: '', title: '', background: '', color: '' });
+const EMPTY_SELECTED_LOOK = Object.freeze({ ...EMPTY_LOOK, className: 'cell selected' });
+
 export function cellLook(cell, selected = false) {
+  if (isSharedEmpty(cell)) return selected ? EMPTY_SELECTED_LOOK : EMPTY_LOOK;
   return {
     className: cellClassName(cell, selected),
     text: cell.text !== undefined ? String(cell.text) : '',

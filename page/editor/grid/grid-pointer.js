@@ -16,6 +16,7 @@
 // time it changes, and null when the pointer leaves the rows.
 // While playback runs the cells ignore the pointer entirely.
 import { State } from '../../document/state.js';
+import { cellForEdit } from '../../document/cell-edit.js';
 import { cellPosition } from './grid-view.js';
 
 export const CLICK_STAGE = Object.freeze({ PAINT: 'paint', PICK: 'pick', EDIT: 'edit', AFTER: 'after', LAND: 'land' });
@@ -101,10 +102,11 @@ export function setGridPointerBlocked(reason, blocked) {
 export const isGridPointerBlocked = () => blockers.size > 0;
 const ignoresPointer = () => State.isPlaying || blockers.size > 0;
 
+// The cell handed to the handlers is a record of its own (with its column), ready for an edit.
 function pointerOf(event) {
   const position = cellPosition(event.target);
   if (position === null) return null;
-  const cell = State.gridEls[position.row]?.[position.col];
+  const cell = cellForEdit(position.row, position.col);
   return cell === undefined ? null : { ...position, cell, event };
 }
 

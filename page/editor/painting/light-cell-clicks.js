@@ -6,7 +6,7 @@ import { ColorLib } from '../../lib/color.js';
 import { State } from '../../document/state.js';
 import { ROWS, CATEGORY, RESET_ROW } from '../../document/grid-rows.js';
 import { CELL_MARK, MARK_LOOK, hasMark } from '../../document/cell-record.js';
-import { editCell, editCells } from '../../document/cell-edit.js';
+import { cellForEdit, editCell, editCells } from '../../document/cell-edit.js';
 import { refuseColumn0Edit } from '../../document/grid.js';
 import { FIREWORKS_ROW } from '../../document/fountain-cells.js';
 import {
@@ -32,7 +32,7 @@ const paintWithUndo = (cell, colour) => paintEntry(ROWS[cell.row].label, cellsTo
 
 // "Spout/Helix" and "Dove": the group cell and its children's cells, in one entry.
 function paintPairGroupWithUndo(groupCell, colour, name) {
-  const cells = [groupCell, ...ROWS[groupCell.row].children.map((child) => State.gridEls[child][groupCell.col])];
+  const cells = [groupCell, ...ROWS[groupCell.row].children.map((child) => cellForEdit(child, groupCell.col))];
   return paintEntry(ROWS[groupCell.row].label, cells, () => paintPairGroup(groupCell, colour, name));
 }
 

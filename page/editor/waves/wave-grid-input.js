@@ -26,7 +26,7 @@ function onPress({ row, col, cell, event }) {
   if (row !== WAVE_ROW || State.sequenceReadyToPaste) return false;
   if (State.isPlaying || waitingSequence() !== null) return true;
   if (isWaveRangeCell(cell) || isImportedStep(cell)) return !isMod(event);
-  if (!isSelectableWaveCell(cell)) return true;
+  if (!isSelectableWaveCell(cell, col)) return true;
   if (!event.shiftKey) setWaveSelection([col]);
   let lastCol = col;
   return {

@@ -4,6 +4,7 @@
 import { State } from '../../document/state.js';
 import { WAVE_ROW } from '../../document/grid-rows.js';
 import { CELL_MARK, addMark, removeMark } from '../../document/cell-record.js';
+import { cellForEdit } from '../../document/cell-edit.js';
 import { refreshCell } from '../grid/grid-view.js';
 
 let selected = [];
@@ -12,10 +13,9 @@ const waveCell = (col) => State.gridEls[WAVE_ROW]?.[col];
 
 function setMarks(columns, on) {
   for (const col of columns) {
-    const cell = waveCell(col);
-    if (cell === undefined) continue;
-    if (on) addMark(cell, CELL_MARK.WAVE_SELECTED);
-    else removeMark(cell, CELL_MARK.WAVE_SELECTED);
+    if (waveCell(col) === undefined) continue;
+    if (on) addMark(cellForEdit(WAVE_ROW, col), CELL_MARK.WAVE_SELECTED);
+    else removeMark(waveCell(col), CELL_MARK.WAVE_SELECTED);
     refreshCell(WAVE_ROW, col);
   }
 }
