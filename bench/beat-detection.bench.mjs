@@ -60,15 +60,20 @@ const used = () => {
 };
 let peak = 0;
 const sample = () => { peak = Math.max(peak, used()); };
+// Seconds the streamed song spent making its chunks (the decode's share of a run).
+let makingSec = 0;
 
 // The hour read in chunks, each made in a new array when asked for.
 function streamedSong() {
+  makingSec = 0;
   return {
     sampleRate: RATE, channelCount: 1, frameCount: FRAMES, durationSec: FRAMES / RATE,
     async* chunks({ fromFrame = 0, toFrame = FRAMES, maxFrames = 1 << 20 } = {}) {
       for (let start = fromFrame; start < Math.min(toFrame, FRAMES); start += maxFrames) {
+        const made = performance.now();
         const chunk = new Float32Array(Math.min(maxFrames, toFrame - start, FRAMES - start));
         fill(chunk, start);
+        makingSec += (performance.now() - made) / 1000;
         sample();
         yield { startFrame: start, channels: [chunk] };
       }
@@ -78,6 +83,7 @@ function streamedSong() {
 
 // The hour held whole in one array.
 function wholeSong() {
+  makingSec = 0;
   const samples = new Float32Array(FRAMES);
   fill(samples, 0);
   return songSamplesOfChannels([samples], RATE);
@@ -118,7 +124,8 @@ async function measure(label, makeSong, makeSteps) {
   endSlice();
   sample();
   const cpu = process.cpuUsage(cpuBefore);
-  console.log(`${label}: ${((end - start) / 1000).toFixed(2)} s (CPU ${((cpu.user + cpu.system) / 1e6).toFixed(2)} s); `
+  const making = makingSec > 0 ? `, of which making the chunks ${makingSec.toFixed(2)} s` : '';
+  console.log(`${label}: ${((end - start) / 1000).toFixed(2)} s${making} (CPU ${((cpu.user + cpu.system) / 1e6).toFixed(2)} s); `
     + `memory held at most ${((peak - baseline) / MB).toFixed(1)} MB; longest main-thread block ${longestMs.toFixed(1)} ms `
     + `(CPU ${longestCpuMs.toFixed(1)} ms); `
     + `${times.length} markers, ${estimateBpm(times)} BPM`);
