@@ -16,12 +16,12 @@ const REVIEW_RUNS = 3;
 async function measureExport(documentUrl, runs) {
   const model = await import(`${documentUrl}grid-model.js`);
   const { generateCTLFile } = await import(`${documentUrl}ctl-export.js`);
-  const { State, Grid, ROWS, CELL_MARK, addMark, setSongDuration, findRowByLabel, invalidateCaches } = model;
+  const { State, Grid, ROWS, CELL_MARK, addMark, cellForEdit, setSongDuration, findRowByLabel, invalidateCaches } = model;
   setSongDuration(3600);
   Grid.build();
   const columns = State.gridEls[0].length;
   const palette = ['FF0000', '00FF00', '0000FF', 'FFFF00', 'FF00FF', '00FFFF', 'FFFFFF', '000000'];
-  const cellOf = (row, col) => State.gridEls[row][col];
+  const cellOf = cellForEdit;
   const waterRows = ROWS.filter((row) => row.waterCell);
   const lightRows = ROWS.filter((row) => row.category === 'LIGHTS' && row.kind !== 'category-header');
   const moduleRows = ROWS.filter((row) => /^Module \d$/.test(row.label));
@@ -46,10 +46,9 @@ async function measureExport(documentUrl, runs) {
   }
   const backRow = findRowByLabel('Back Row');
   for (let start = 205; start + 15 < columns; start += 200) {
-    const cells = State.gridEls[backRow];
-    cells[start].gradientData = { startCol: start, count: 15, startColor: '#FF0000', endColor: '#0000FF' };
+    cellOf(backRow, start).gradientData = { startCol: start, count: 15, startColor: '#FF0000', endColor: '#0000FF' };
     for (let i = 0; i < 15; i += 1) {
-      addMark(cells[start + i], i === 0 ? CELL_MARK.GRADIENT_START : i === 14 ? CELL_MARK.GRADIENT_END : CELL_MARK.GRADIENT_MIDDLE);
+      addMark(cellOf(backRow, start + i), i === 0 ? CELL_MARK.GRADIENT_START : i === 14 ? CELL_MARK.GRADIENT_END : CELL_MARK.GRADIENT_MIDDLE);
     }
   }
   const waveRow = findRowByLabel('Wave');

@@ -18,14 +18,14 @@ const CACHED_CALLS = 2_000_000;
 async function measureGenerator(documentUrl, durationSec, coldRuns, cachedCalls, collect) {
   const model = await import(`${documentUrl}grid-model.js`);
   const generator = await import(`${documentUrl}ctl-generator.js`);
-  const { State, Grid, ROWS, CommandCache, CELL_MARK, addMark, setSongDuration, findRowByLabel } = model;
+  const { State, Grid, ROWS, CommandCache, CELL_MARK, addMark, cellForEdit, setSongDuration, findRowByLabel } = model;
   const { generateColumnCommands, generateLightingCommands } = generator;
 
   setSongDuration(durationSec);
   Grid.build();
   const columns = State.gridEls[0].length;
   const palette = ['FF0000', '00FF00', '0000FF', 'FFFF00', 'FF00FF', '00FFFF', 'FFFFFF', '000000'];
-  const cellOf = (row, col) => State.gridEls[row][col];
+  const cellOf = cellForEdit;
   const waterRows = ROWS.filter((row) => row.waterCell);
   const lightRows = ROWS.filter((row) => row.category === 'LIGHTS' && row.kind !== 'category-header');
   const moduleRows = ROWS.filter((row) => /^Module \d$/.test(row.label));

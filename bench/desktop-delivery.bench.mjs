@@ -24,8 +24,9 @@ async function measureDelivery(session, songPath) {
   await session.waitFor('AudioMod.getCurrentFile() !== null && State.durationSec > 0', 60000);
   await session.evaluate(`(async () => {
     document.querySelector('#messageModalButtons button')?.click();
-    const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
-    for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
+    const { cellForEdit } = await import('./document/cell-record.js');
+    const ring = findRowByLabel('Ring 1 -> A');
+    for (let col = 1; col < State.gridEls[ring].length; col += 1) cellForEdit(ring, col).water = 1 + (col % 2);
     invalidateCaches(0);
     window.heard = [];
     await tq5Shell.listen('ctl-commands', (payload) => {
@@ -56,19 +57,21 @@ async function measureDelivery(session, songPath) {
 async function measureSave(session, folder) {
   const song = join(folder, 'Hour Song.mp3');
   await writeFile(song, '');
-  await session.evaluate(`(() => {
+  await session.evaluate(`(async () => {
+    const { cellForEdit } = await import('./document/cell-record.js');
     State.durationSec = 3600;
     State.totalCols = 36002;
     Grid.build();
     setCurrentAudioFile(${JSON.stringify(song)});
-    const waterRows = State.gridEls.filter((cells) => cells[0].waterData);
-    const lightRows = State.gridEls.filter((cells, index) => ['Module', 'Light', 'Spout/Helix', 'Dove', 'Back Row', 'Peacock Lights']
-      .some((prefix) => getRowLabel(index).startsWith(prefix)));
+    const rows = [...State.gridEls.keys()];
+    const waterRows = rows.filter((row) => State.gridEls[row][0].waterData);
+    const lightRows = rows.filter((row) => ['Module', 'Light', 'Spout/Helix', 'Dove', 'Back Row', 'Peacock Lights']
+      .some((prefix) => getRowLabel(row).startsWith(prefix)));
     const palette = ['FF0000', '00FF00', '0000FF', 'FFFF00', 'FF00FF', '00FFFF', 'FFFFFF', '000000'];
     for (let col = 10; col < 36000; col += 10) {
       const second = col / 10;
-      for (const cells of waterRows) cells[col].water = second % 6;
-      lightRows.forEach((cells, i) => Object.assign(cells[col], { color: '#' + palette[(second + i) % 8], hex: palette[(second + i) % 8] }));
+      for (const row of waterRows) cellForEdit(row, col).water = second % 6;
+      lightRows.forEach((row, i) => Object.assign(cellForEdit(row, col), { color: '#' + palette[(second + i) % 8], hex: palette[(second + i) % 8] }));
     }
     return true;
   })()`);

@@ -7,7 +7,7 @@
 // - renderToColumn at column 30,000 of the 60-minute show: the first render after the load
 //   (the render index is built up to that column) and later renders (goal under 5 ms).
 import { performance } from 'node:perf_hooks';
-import { State, Grid, ROWS, CELL_MARK, addMark, setSongDuration, findRowByLabel } from '../page/document/grid-model.js';
+import { State, Grid, ROWS, CELL_MARK, addMark, cellForEdit, setSongDuration, findRowByLabel } from '../page/document/grid-model.js';
 import { generateFountainData, loadFountainData, fountainText } from '../page/document/fountain-data.js';
 import { setCurrentAudioFile } from '../page/document/current-song.js';
 import { renderToColumn } from '../page/editor/render-to-column.js';
@@ -24,7 +24,7 @@ function populate(durationSec) {
   setCurrentAudioFile('/shows/Bench Song.mp3');
   const columns = State.gridEls[0].length;
   const palette = ['#FF0000', '#00FF00', '#0000FF', '#FFFF00', '#FF00FF', '#00FFFF', '#FFFFFF', '#000000'];
-  const cell = (row, col) => State.gridEls[row][col];
+  const cell = cellForEdit;
   const waterRows = ROWS.filter((row) => row.waterCell);
   const lightRows = ROWS.filter((row) => row.category === 'LIGHTS' && row.kind !== 'category-header');
   for (let col = 10; col < columns; col += 10) {

@@ -9,7 +9,7 @@ const COLUMNS = 1_200;
 const RUNS = 5;
 
 async function measureSpans(prefix, sizes, runs, prepare) {
-  const { State, ROWS, CATEGORY, ROW_KIND } = await import(`${prefix}/document/grid-model.js`);
+  const { State, ROWS, CATEGORY, ROW_KIND, cellForEdit } = await import(`${prefix}/document/grid-model.js`);
   const { applyGradient, applyFade, fillSelection, FADE } = await import(`${prefix}/document/gradient-fill.js`);
   const { historyEntries, clearHistory, undo } = await import(`${prefix}/document/undo-history.js`);
   await prepare(sizes.columns / 10 + 20);
@@ -19,7 +19,7 @@ async function measureSpans(prefix, sizes, runs, prepare) {
   const bounds = { r0, r1, c0: 1, c1: sizes.columns };
   // A busy show underneath: a colour every 4th column on every light row.
   for (const row of lights) {
-    for (let col = 1 + (row % 4); col < State.gridEls[row].length; col += 4) Object.assign(State.gridEls[row][col], { color: '#FF8800', hex: 'FF8800' });
+    for (let col = 1 + (row % 4); col < State.gridEls[row].length; col += 4) Object.assign(cellForEdit(row, col), { color: '#FF8800', hex: 'FF8800' });
   }
   const time = (work) => {
     const start = performance.now();

@@ -14,7 +14,7 @@ const RUNS = 5;
 // builds the grid of a song that long (with its view on the page); `onPage` says whether the
 // page's own actions (status box, highlight band, column renders) are measured too.
 async function measureEditing(prefix, sizes, runs, prepare, onPage) {
-  const { State, ROWS, CATEGORY, ROW_KIND, findRowByLabel } = await import(`${prefix}/document/grid-model.js`);
+  const { State, ROWS, CATEGORY, ROW_KIND, cellForEdit, findRowByLabel } = await import(`${prefix}/document/grid-model.js`);
   const { copyRange } = await import(`${prefix}/document/clipboard-items.js`);
   const { pasteClipboard } = await import(`${prefix}/document/clipboard-paste.js`);
   const { clearRectangle } = await import(`${prefix}/document/cell-clearing.js`);
@@ -28,10 +28,10 @@ async function measureEditing(prefix, sizes, runs, prepare, onPage) {
   const fill = () => {
     const columns = State.gridEls[0].length;
     for (const row of lightRows) {
-      for (let col = 1 + (row % 4); col < columns; col += 4) Object.assign(State.gridEls[row][col], { color: '#FF8800', hex: 'FF8800' });
+      for (let col = 1 + (row % 4); col < columns; col += 4) Object.assign(cellForEdit(row, col), { color: '#FF8800', hex: 'FF8800' });
     }
     for (const row of waterRows) {
-      for (let col = 1 + (row % 10); col < columns; col += 10) Object.assign(State.gridEls[row][col], { water: 3, text: '3' });
+      for (let col = 1 + (row % 10); col < columns; col += 10) Object.assign(cellForEdit(row, col), { water: 3, text: '3' });
     }
   };
   const time = (work) => {

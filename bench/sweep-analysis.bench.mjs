@@ -18,6 +18,7 @@ async function installRuns() {
   const { bpmToTempo } = await import('./editor/water/bpm-to-tempo.js');
   const { interpretVocals } = await import('./editor/water/vocal-interpretation.js');
   const { findRowByLabel } = await import('./document/grid-rows.js');
+  const { cellForEdit } = await import('./document/cell-edit.js');
   // Answers the page's message dialog, which reports each run.
   const dismiss = () => document.querySelector('#messageModalButtons button')?.click();
   const speedRow = () => window.State.gridEls[findRowByLabel('Speed')];
@@ -32,7 +33,7 @@ async function installRuns() {
     columns: () => window.State.gridEls[0].length,
     bpm: async () => {
       window.AudioMod.setTime?.(120);
-      const seconds = await timed(() => bpmToTempo(speedRow()[40]));
+      const seconds = await timed(() => bpmToTempo(cellForEdit(findRowByLabel('Speed'), 40)));
       return { seconds, note: speedRow()[40].title };
     },
     pitch: async () => ({ seconds: await timed(() => interpretVocals('pitch', { c0: 0, c1: speedRow().length - 1 })) }),

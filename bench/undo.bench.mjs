@@ -1,11 +1,12 @@
 // Undo of a 10,000-cell edit on the grid of a 60-minute song (goal < 50 ms): the edit through
 // the single edit entry point, then its undo, with the command cache filled for every column.
-// Measured in Node (model only) and in Chromium on the real page (model and grid view).
-// Prints figures; never fails on a time.
-import { summary } from './lib/figures.mjs';
+// The same on a 1-minute song, and the ratio 60 min ∶ 1 min (goal ≤ 1.5: the cost follows the
+// edit, not the song). Measured in Node (model only) and in Chromium on the real page (model
+// and grid view). Prints figures; never fails on a time.
+import { median, summary } from './lib/figures.mjs';
 
 const CELLS = 10_000;
-const SONG_SEC = 3600;
+const SONGS_SEC = [60, 3600];
 const RUNS = 7;
 
 // Runs in whatever engine loads it. `prefix` is where the page's modules are; `prepare` makes
@@ -13,7 +14,7 @@ const RUNS = 7;
 // cells: 35 light rows × 286 columns spread over the hour, each with colour, hex, title and a mark.
 async function measureUndo(prefix, cells, runs, songSec, prepare) {
   const { State, CommandCache, ROWS, CATEGORY, ROW_KIND, addMark, CELL_MARK } = await import(`${prefix}/document/grid-model.js`);
-  const { editCells } = await import(`${prefix}/document/cell-edit.js`);
+  const { cellForEdit, editCells } = await import(`${prefix}/document/cell-edit.js`);
   const { UndoHistory } = await import(`${prefix}/document/undo-history.js`);
   await prepare(songSec);
   const lightRows = ROWS.filter((row) => row.category === CATEGORY.LIGHTS && row.kind !== ROW_KIND.CATEGORY_HEADER).map((row) => row.index);
@@ -23,7 +24,7 @@ async function measureUndo(prefix, cells, runs, songSec, prepare) {
   const targets = [];
   for (let c = 0; c < columnsNeeded && targets.length < cells; c += 1) {
     for (const row of lightRows) {
-      if (targets.length < cells) targets.push(State.gridEls[row][1 + c * stride]);
+      if (targets.length < cells) targets.push(cellForEdit(row, 1 + c * stride));
     }
   }
   const edit = [];
@@ -49,9 +50,13 @@ async function measureUndo(prefix, cells, runs, songSec, prepare) {
   return { edit, undo, cells: targets.length };
 }
 
-function report(engine, result) {
-  console.log(`${engine}: ${result.cells.toLocaleString('en-US')}-cell edit ${summary(result.edit)}; `
-    + `its undo ${summary(result.undo)}`);
+function report(engine, [short, long]) {
+  for (const [seconds, result] of [[SONGS_SEC[0], short], [SONGS_SEC[1], long]]) {
+    console.log(`${engine}, ${seconds / 60} min: ${result.cells.toLocaleString('en-US')}-cell edit ${summary(result.edit)}; `
+      + `its undo ${summary(result.undo)}`);
+  }
+  const ratio = (step) => (median(long[step]) / median(short[step])).toFixed(2);
+  console.log(`${engine}, ratio 60 min ∶ 1 min: edit ${ratio('edit')}, undo ${ratio('undo')}`);
 }
 
 async function inNode() {
@@ -62,22 +67,26 @@ async function inNode() {
     setSongDuration(songSec);
     Grid.build();
   };
-  return measureUndo(prefix, CELLS, RUNS, SONG_SEC, prepare);
+  const results = [];
+  for (const seconds of SONGS_SEC) results.push(await measureUndo(prefix, CELLS, RUNS, seconds, prepare));
+  return results;
 }
 
 async function inChromium() {
   const { withBrowserPage } = await import('./lib/browser-page.mjs');
   return withBrowserPage({ path: 'index.html', viewport: { width: 1600, height: 1000 } }, async (page) => {
     await page.waitForFunction(() => window.State?.gridEls?.length === 63);
-    return await page.evaluate(([source, cells, runs, songSec]) => {
+    return await page.evaluate(async ([source, cells, runs, songsSec]) => {
       const measure = new Function(`return (${source})`)();
       const prepare = async (seconds) => (await import('./app/editor-start.js')).rebuildGrid(seconds);
-      return measure('.', cells, runs, songSec, prepare);
-    }, [measureUndo.toString(), CELLS, RUNS, SONG_SEC]);
+      const results = [];
+      for (const seconds of songsSec) results.push(await measure('.', cells, runs, seconds, prepare));
+      return results;
+    }, [measureUndo.toString(), CELLS, RUNS, SONGS_SEC]);
   });
 }
 
-console.log(`undo, 60-minute song (goal: undo of a ${CELLS.toLocaleString('en-US')}-cell edit < 50 ms)`);
+console.log(`undo, 1-minute and 60-minute song (goals: undo of a ${CELLS.toLocaleString('en-US')}-cell edit < 50 ms, ratio ≤ 1.5)`);
 report(`node ${process.version}`, await inNode());
 try {
   report('chromium (with the grid view)', await inChromium());

@@ -57,8 +57,9 @@ export async function fillEveryColumnAndRecord(page) {
   await page.evaluate(async () => {
     const { findRowByLabel } = await import('./document/grid-rows.js');
     const { invalidateCaches } = await import('./document/command-cache.js');
-    const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
-    for (let col = 1; col < row.length; col += 1) row[col].water = 1 + (col % 2);
+    const { cellForEdit } = await import('./document/cell-edit.js');
+    const ring = findRowByLabel('Ring 1 -> A');
+    for (let col = 1; col < State.gridEls[ring].length; col += 1) cellForEdit(ring, col).water = 1 + (col % 2);
     invalidateCaches(0);
     window.playedColumns = [];
     window.busRecords = [];

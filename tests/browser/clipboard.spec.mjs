@@ -22,7 +22,8 @@ const record = (page, label, col) => page.evaluate(([l, c]) => {
   return fields;
 }, [label, col]);
 const setCell = (page, label, col, fields) => page.evaluate(async ([l, c, f]) => {
-  Object.assign(window.State.gridEls[window.findRowByLabel(l)][c], f);
+  const { cellForEdit } = await import('./document/cell-edit.js');
+  Object.assign(cellForEdit(window.findRowByLabel(l), c), f);
   (await import('./editor/grid/grid-view.js')).refreshColumns(c);
 }, [label, col, fields]);
 const historyDescriptions = (page) => page.evaluate(async () => (await import('./document/undo-history.js'))

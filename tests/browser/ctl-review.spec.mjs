@@ -14,9 +14,10 @@ async function paintSmallShow(page) {
   await page.evaluate(async () => {
     const { findRowByLabel } = await import('./document/grid-rows.js');
     const { invalidateCaches } = await import('./document/command-cache.js');
-    Object.assign(State.gridEls[findRowByLabel('Back Row')][30], { color: '#FF0000', hex: 'FF0000' });
-    Object.assign(State.gridEls[findRowByLabel('Module 2')][40], { color: '#0000FF', hex: '0000FF' });
-    State.gridEls[findRowByLabel('Ring 1 -> A')][50].water = 3;
+    const { cellForEdit } = await import('./document/cell-edit.js');
+    Object.assign(cellForEdit(findRowByLabel('Back Row'), 30), { color: '#FF0000', hex: 'FF0000' });
+    Object.assign(cellForEdit(findRowByLabel('Module 2'), 40), { color: '#0000FF', hex: '0000FF' });
+    cellForEdit(findRowByLabel('Ring 1 -> A'), 50).water = 3;
     invalidateCaches(0);
   });
 }
@@ -73,10 +74,11 @@ test('a long file: matches far down are highlighted when they scroll into sight,
   await page.evaluate(async () => {
     const { findRowByLabel } = await import('./document/grid-rows.js');
     const { invalidateCaches } = await import('./document/command-cache.js');
-    const cells = State.gridEls[findRowByLabel('Back Row')];
-    for (let col = 2; col < cells.length; col += 2) {
+    const { cellForEdit } = await import('./document/cell-edit.js');
+    const row = findRowByLabel('Back Row');
+    for (let col = 2; col < State.gridEls[row].length; col += 2) {
       const hex = col % 4 === 0 ? 'FF0000' : '0000FF';
-      Object.assign(cells[col], { color: `#${hex}`, hex });
+      Object.assign(cellForEdit(row, col), { color: `#${hex}`, hex });
     }
     invalidateCaches(0);
   });

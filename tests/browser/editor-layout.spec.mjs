@@ -286,7 +286,8 @@ test.describe('collapsing and expanding rows', () => {
     await clickName(page, 'LIGHTS');
     await page.evaluate(async () => {
       const { refreshColumns } = await import('/editor/grid/grid-view.js');
-      const cell = State.gridEls[findRowByLabel('Back Row')][5];
+      const { cellForEdit } = await import('/document/cell-edit.js');
+      const cell = cellForEdit(findRowByLabel('Back Row'), 5);
       Object.assign(cell, { color: '#FF0000', hex: 'FF0000', title: 'Red (#FF0000)' });
       refreshColumns(5, 5);
     });
@@ -306,11 +307,12 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
     await openEditor(page);
     const built = await page.evaluate(async () => {
       const { rebuildGrid } = await import('/app/editor-start.js');
+      const { cellForEdit } = await import('/document/cell-edit.js');
       rebuildGrid(3600);
-      const ring = State.gridEls[findRowByLabel('Ring 1 -> A')];
-      Object.assign(ring[35999], { water: 4, text: '4', marks: new Set(['water-filled']) });
-      Object.assign(ring[18000], { water: 0, text: '0', marks: new Set(['water-filled']) });
-      Object.assign(State.gridEls[findRowByLabel('Back Row')][35990], { color: '#00FF00', hex: '00FF00' });
+      const ring = findRowByLabel('Ring 1 -> A');
+      Object.assign(cellForEdit(ring, 35999), { water: 4, text: '4', marks: new Set(['water-filled']) });
+      Object.assign(cellForEdit(ring, 18000), { water: 0, text: '0', marks: new Set(['water-filled']) });
+      Object.assign(cellForEdit(findRowByLabel('Back Row'), 35990), { color: '#00FF00', hex: '00FF00' });
       return {
         columns: State.gridEls[0].length,
         stripWidth: document.getElementById('rows').getBoundingClientRect().width,
@@ -362,6 +364,7 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
     const drawn = await page.evaluate(async () => {
       const { rebuildGrid } = await import('/app/editor-start.js');
       const { refreshColumns, refreshCell } = await import('/editor/grid/grid-view.js');
+      const { cellForEdit } = await import('/document/cell-edit.js');
       const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       rebuildGrid(3600);
       const area = document.getElementById('gridArea');
@@ -369,14 +372,14 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
       const cellAt = (col) => document.querySelector(`#rows .grid-row[data-row="${row}"] .cell[data-col="${col}"]`);
       const seen = {};
       // On screen: refreshCell redraws at once.
-      Object.assign(State.gridEls[row][10], { water: 2, text: '2', marks: new Set(['water-filled']) });
+      Object.assign(cellForEdit(row, 10), { water: 2, text: '2', marks: new Set(['water-filled']) });
       refreshCell(row, 10);
       seen.onScreen = cellAt(10).textContent;
       // Off screen: the change waits in the model and shows when the column returns.
       area.scrollLeft = 400000;
       await frame();
-      Object.assign(State.gridEls[row][10], { water: 5, text: '5' });
-      Object.assign(State.gridEls[row][11], { water: 1, text: '1', marks: new Set(['water-filled']) });
+      Object.assign(cellForEdit(row, 10), { water: 5, text: '5' });
+      Object.assign(cellForEdit(row, 11), { water: 1, text: '1', marks: new Set(['water-filled']) });
       refreshColumns(10, 11);
       area.scrollLeft = 0;
       await frame();

@@ -45,9 +45,10 @@ test.describe('fountain file in the browser', () => {
     await expect(page.locator('#messageModal')).toBeVisible();
     expect(await dismissMessage(page)).toBe('Please load an audio file first to establish the fountain file name.');
 
-    await page.evaluate(() => {
+    await page.evaluate(async () => {
+      const { cellForEdit } = await import('./document/cell-edit.js');
       window.setCurrentAudioFile('Browser Song.mp3');
-      window.State.gridEls[window.findRowByLabel('Helix')][30].water = 2;
+      cellForEdit(window.findRowByLabel('Helix'), 30).water = 2;
       window.invalidateCaches(30);
     });
     const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);

@@ -11,13 +11,14 @@ async function open(page) {
 // Builds a 20-minute show: Ring 3 A at level 4 from column 100 and off from 8,000; Module 2
 // red from column 50; Back Row blue from 200; a reset mark at 9,000 after which Ring 1 A runs.
 function buildShow(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
     const { State, findRowByLabel, invalidateCaches, Grid } = window;
+    const { cellForEdit } = await import('./document/cell-edit.js');
     State.durationSec = 1200;
     State.totalCols = 12002;
     Grid.build();
     const set = (label, col, fields) => {
-      Object.assign(State.gridEls[findRowByLabel(label)][col], fields);
+      Object.assign(cellForEdit(findRowByLabel(label), col), fields);
       invalidateCaches(col);
     };
     set('Ring 3 -> A', 100, { water: 4 });

@@ -32,7 +32,8 @@ const record = (page, label, col) => page.evaluate(([l, c]) => {
   return { ...fields, marks: [...(marks ?? [])] };
 }, [label, col]);
 const setCell = (page, label, col, fields) => page.evaluate(async ([l, c, f]) => {
-  const cellRecord = window.State.gridEls[window.findRowByLabel(l)][c];
+  const { cellForEdit } = await import('./document/cell-edit.js');
+  const cellRecord = cellForEdit(window.findRowByLabel(l), c);
   Object.assign(cellRecord, f);
   if (f.marks) cellRecord.marks = new Set(f.marks);
   (await import('./editor/grid/grid-view.js')).refreshColumns(c);
@@ -200,9 +201,10 @@ test.describe('clearing', () => {
     await foldWater(page);
     await page.evaluate(async () => {
       const { markWaveRange } = await import('./document/wave-range.js');
+      const { cellForEdit } = await import('./document/cell-edit.js');
       const row = window.State.gridEls[window.findRowByLabel('Wave')];
       markWaveRange(row, 20, 24, { action1: { group: 'all', action: 'all-on' }, action2: {}, timer: 0.5, startCol: 20 });
-      Object.assign(row[30], { text: 'I', waveCtl: '700-001', importStep: 1, marks: new Set(['import-marked']) });
+      Object.assign(cellForEdit(window.findRowByLabel('Wave'), 30), { text: 'I', waveCtl: '700-001', importStep: 1, marks: new Set(['import-marked']) });
       (await import('./editor/grid/grid-view.js')).refreshAll();
     });
     await (await cell(page, 'Wave', 22)).click({ button: 'right' });
@@ -290,10 +292,10 @@ test.describe('moves', () => {
 
   test('the sweep settings of a column move with their summary', async ({ page }) => {
     await openGroup(page, 'Sweep Controls');
-    await page.evaluate(() => {
-      const cells = (label) => window.State.gridEls[window.findRowByLabel(label)];
-      Object.assign(cells('Speed')[10], { scSpeed: '5', text: '5', title: 'Allegretto' });
-      Object.assign(cells('Distance')[10], { scDist: 'S', text: 'S', title: 'Short' });
+    await page.evaluate(async () => {
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      Object.assign(cellForEdit(window.findRowByLabel('Speed'), 10), { scSpeed: '5', text: '5', title: 'Allegretto' });
+      Object.assign(cellForEdit(window.findRowByLabel('Distance'), 10), { scDist: 'S', text: 'S', title: 'Short' });
       window.SweepControls.updateParent(10);
     });
     const summary = await cell(page, 'Sweep Controls', 10);
@@ -311,8 +313,8 @@ test.describe('moves', () => {
 
   test('Ctrl+drag moves an imported step, a light colour and a note, each only onto a free cell', async ({ page }) => {
     await page.evaluate(async () => {
-      const wave = window.State.gridEls[window.findRowByLabel('Wave')];
-      Object.assign(wave[20], { text: 'I', waveCtl: '700-001', importStep: 3, marks: new Set(['import-marked']) });
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      Object.assign(cellForEdit(window.findRowByLabel('Wave'), 20), { text: 'I', waveCtl: '700-001', importStep: 3, marks: new Set(['import-marked']) });
       const { setNote } = await import('./document/water-notes.js');
       setNote(10, 'intro');
       setNote(12, 'verse');

@@ -121,8 +121,9 @@ test.describe('with the palette window shown', () => {
     await expect(back).toHaveAttribute('title', 'Blue (#1F75FE)');
     expect(await record(page, 'Back Row', 30)).toMatchObject({ color: '#1F75FE', hex: '1F75FE' });
 
-    await page.evaluate(() => {
-      const cellRecord = window.State.gridEls[window.findRowByLabel('Back Row')][31];
+    await page.evaluate(async () => {
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      const cellRecord = cellForEdit(window.findRowByLabel('Back Row'), 31);
       cellRecord.marks = new Set(['gradient-middle']);
       cellRecord.visualColor = '#808080';
     });
@@ -147,8 +148,9 @@ test.describe('with the palette window shown', () => {
 
   test('the eyedropper takes a cell\'s colour, and the click then makes the cell a command point', async ({ page }) => {
     await openPaletteWith(page, '00FF00');
-    await page.evaluate(() => {
-      window.State.gridEls[window.findRowByLabel('Back Row')][40].visualColor = '#ABCDEF';
+    await page.evaluate(async () => {
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      cellForEdit(window.findRowByLabel('Back Row'), 40).visualColor = '#ABCDEF';
     });
     await page.locator('#palEyedropper').click();
     await (await cell(page, 'Back Row', 40)).click();

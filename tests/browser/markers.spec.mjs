@@ -163,9 +163,10 @@ test.describe('marker gestures', () => {
   test('Shift+Left takes the column the playhead is in by floor(t × 10), like every other time', async ({ page }) => {
     await page.evaluate(async () => {
       const { Water } = await import('./document/water-levels.js');
-      const ring = window.State.gridEls[window.findRowByLabel('Ring 1 -> A')];
-      Water.set(ring[5], 2);
-      Water.set(ring[12], 3);
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      const ring = window.findRowByLabel('Ring 1 -> A');
+      Water.set(cellForEdit(ring, 5), 2);
+      Water.set(cellForEdit(ring, 12), 3);
     });
     // 1.26 s is in column 12: the edit before it is column 5, not column 12 itself.
     await seekTo(page, 1.26);

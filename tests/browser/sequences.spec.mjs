@@ -20,7 +20,8 @@ async function cell(page, label, col) {
   return page.locator(`.grid-row[data-row="${await rowOf(page, label)}"] .cell[data-col="${col}"]`);
 }
 const setCell = (page, label, col, fields) => page.evaluate(async ([l, c, f]) => {
-  Object.assign(window.State.gridEls[window.findRowByLabel(l)][c], f);
+  const { cellForEdit } = await import('./document/cell-edit.js');
+  Object.assign(cellForEdit(window.findRowByLabel(l), c), f);
   (await import('./editor/grid/grid-view.js')).refreshColumns(c);
 }, [label, col, fields]);
 const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key)), STORE_KEY);

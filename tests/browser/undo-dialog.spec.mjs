@@ -12,17 +12,17 @@ const items = (page) => dialog(page).locator('.undo-item');
 // Edits through the editor's single edit entry point: water levels on "Ring 3 -> A" at the
 // given columns, then a paint of "Back Row" at column 9.
 const makeEdits = (page, columns) => page.evaluate(async (cols) => {
-  const { editCell } = await import('./document/cell-edit.js');
+  const { cellForEdit, editCell } = await import('./document/cell-edit.js');
   const { findRowByLabel } = await import('./document/grid-rows.js');
   const ring = findRowByLabel('Ring 3 -> A');
   for (const [i, col] of cols.entries()) {
-    const cell = window.State.gridEls[ring][col];
+    const cell = cellForEdit(ring, col);
     editCell(cell, 'water', `Water • Ring 3 -> A @ Level ${i + 1}`, () => {
       cell.water = i + 1;
       cell.text = String(i + 1);
     });
   }
-  const back = window.State.gridEls[findRowByLabel('Back Row')][9];
+  const back = cellForEdit(findRowByLabel('Back Row'), 9);
   editCell(back, 'paint', 'Paint • Back Row', () => Object.assign(back, { color: '#FF8800', hex: 'FF8800' }));
 }, columns);
 

@@ -315,7 +315,7 @@ test.describe('notes and the collapsed WATER header', () => {
     await page.evaluate(async () => {
       const { addMark, CELL_MARK } = await import('./document/cell-record.js');
       const { refreshAll } = await import('./editor/grid/grid-view.js');
-      addMark(window.State.gridEls[window.findRowByLabel('Wave')][8], CELL_MARK.WAVE_START_MARKER);
+      addMark((await import('./document/cell-edit.js')).cellForEdit(window.findRowByLabel('Wave'), 8), CELL_MARK.WAVE_START_MARKER);
       refreshAll();
     });
     await waterName.click();

@@ -281,9 +281,9 @@ test('the preview animates the wave, sends the columns without wave codes and en
   });
   // A level inside the previewed span, and a range whose wave codes the preview must hold back.
   await page.evaluate(async () => {
-    const { markCellsChanged } = await import('/document/cell-edit.js');
+    const { cellForEdit, markCellsChanged } = await import('/document/cell-edit.js');
     const { addWaveRange } = await import('/document/wave-edits.js');
-    const ring = window.State.gridEls[window.findRowByLabel('Ring 1 -> A')][12];
+    const ring = cellForEdit(window.findRowByLabel('Ring 1 -> A'), 12);
     ring.water = 3;
     markCellsChanged([ring], 12);
     const action = (fields) => ({ individual: [], group: null, direction: 'none', action: null, pulsate: 0, ...fields });

@@ -48,9 +48,10 @@ after(async () => {
 });
 
 // Sets water levels through the grid model, as an edit does.
-const setLevels = (levels) => session.evaluate(`(() => {
+const setLevels = (levels) => session.evaluate(`(async () => {
+  const { cellForEdit } = await import('./document/cell-edit.js');
   for (const [label, col, water] of ${JSON.stringify(levels)}) {
-    Object.assign(State.gridEls[findRowByLabel(label)][col], { water, text: String(water) });
+    Object.assign(cellForEdit(findRowByLabel(label), col), { water, text: String(water) });
     invalidateCaches(col);
   }
   State.hasUnsavedChanges = true;

@@ -35,9 +35,10 @@ const SAVE_LOOP = (song) => `(async () => {
   State.totalCols = 36002;
   Grid.build();
   setCurrentAudioFile(${JSON.stringify(song)});
-  const rows = ['Ring 1 -> A', 'Helix', 'Peacock', 'Curtain'].map((label) => State.gridEls[findRowByLabel(label)]);
-  for (let col = 10; col < 36000; col += 10) for (const row of rows) row[col].water = (col / 10) % 6;
-  const note = State.gridEls[findRowByLabel('WATER | Notes')][1];
+  const { cellForEdit } = await import('./document/cell-edit.js');
+  const rows = ['Ring 1 -> A', 'Helix', 'Peacock', 'Curtain'].map((label) => findRowByLabel(label));
+  for (let col = 10; col < 36000; col += 10) for (const row of rows) cellForEdit(row, col).water = (col / 10) % 6;
+  const note = cellForEdit(findRowByLabel('WATER | Notes'), 1);
   const saveRound = async (round) => {
     note.text = '✏️';
     note.title = 'round-' + round;
