@@ -52,11 +52,10 @@ describe('a song opened in the shell', () => {
       url: AudioMod.getCurrentFile().url,
       columns: State.gridEls[0].length,
       message: document.getElementById('messageModalContent').textContent,
-      decoded: AudioMod.getDecodedBuffer() !== null,
     })`);
     assert.match(loaded.url, /^tq5:\/\/app\/song\/[0-9a-f]{48}\/Desktop%20Song\.wav$/);
     assert.equal(loaded.columns, 124);
-    assert.equal(loaded.decoded, true);
+    await session.waitFor('AudioMod.getSongSamples() !== null');
     assert.equal(loaded.message, 'Audio file loaded: Desktop Song.wav\nNo sequence data found - starting fresh');
     await session.evaluate(`document.querySelector('#messageModalButtons button').click()`);
   });
@@ -91,8 +90,9 @@ describe('a song opened in the shell', () => {
     const events = await evaluateWithGesture(`(async () => {
       const { findRowByLabel } = await import('./document/grid-rows.js');
       const { invalidateCaches } = await import('./document/command-cache.js');
-      const row = State.gridEls[findRowByLabel('Ring 1 -> A')];
-      for (const col of [12, 15, 18, 21]) row[col].water = 3;
+      const { cellForEdit } = await import('./document/cell-edit.js');
+      const ring = findRowByLabel('Ring 1 -> A');
+      for (const col of [12, 15, 18, 21]) cellForEdit(ring, col).water = 3;
       invalidateCaches(0);
       const received = [];
       const unlisten = await tq5Shell.listen('ctl-commands', (payload) => received.push(payload));
