@@ -41,16 +41,27 @@ export function songSamplesOfBuffer(buffer) {
  */
 export function songSamplesOfChannels(channels, sampleRate) {
   const frameCount = channels[0]?.length ?? 0;
+  return songSamplesOfReader({ sampleRate, channelCount: channels.length, frameCount },
+    async (start, stop) => channels.map((channel) => channel.subarray(start, stop)));
+}
+
+/**
+ * The song's samples read on demand: `readFrames(start, stop)` answers frames [start, stop)
+ * of every channel, and is asked for at most `maxFrames` frames at a time.
+ * @param {{ sampleRate: number, channelCount: number, frameCount: number }} shape
+ * @param {(start: number, stop: number) => Promise<Float32Array[]>} readFrames
+ * @returns {SongSamples}
+ */
+export function songSamplesOfReader({ sampleRate, channelCount, frameCount }, readFrames) {
   return {
     sampleRate,
-    channelCount: channels.length,
+    channelCount,
     frameCount,
     durationSec: frameCount / sampleRate,
     async* chunks({ fromFrame = 0, toFrame = frameCount, maxFrames = DEFAULT_CHUNK_FRAMES } = {}) {
       const end = Math.min(toFrame, frameCount);
       for (let start = Math.max(0, fromFrame); start < end; start += maxFrames) {
-        const stop = Math.min(end, start + maxFrames);
-        yield { startFrame: start, channels: channels.map((channel) => channel.subarray(start, stop)) };
+        yield { startFrame: start, channels: await readFrames(start, Math.min(end, start + maxFrames)) };
       }
     },
   };

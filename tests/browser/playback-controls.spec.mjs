@@ -210,35 +210,45 @@ async function chooseBuiltWav(page, name, seconds, padBytes) {
 
 test.describe('songs too large to decode', () => {
   const LIMIT = 52428800;
-  test('a song over 50 MB loads, plays and seeks without a decoded waveform; one at the limit is decoded', async ({ page }) => {
+  // Colours of the waveform band: the min/max waveform is drawn in its exact colour; the
+  // placeholder's dashed line and text are smoothed, so they show as any colour but the band's
+  // background.
+  const bandColours = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('wave');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const colours = new Set();
+    for (let at = 0; at < data.length; at += 4) colours.add((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
+    return { waveDrawn: colours.has(0x66c2ff), anythingDrawn: [...colours].some((colour) => colour !== 0x0b1223) };
+  });
+
+  test('a WAV of any size is read in chunks and drawn; a song over 50 MB of another format plays without a waveform', async ({ page }) => {
     test.setTimeout(60000);
     await openPageWithSong(page, 'tone-3s.ogg');
     const wavBytes = (seconds) => 44 + 8000 * seconds * 2 + 8;
-    // [name, size of the file, decoded]
-    const cases = [['at-limit.wav', LIMIT, true], ['over-limit.wav', LIMIT + 1, false]];
-    for (const [name, size, decoded] of cases) {
+    for (const [name, size] of [['at-limit.wav', LIMIT], ['over-limit.wav', LIMIT + 1]]) {
       expect(await chooseBuiltWav(page, name, 4, size - wavBytes(4))).toBe(`Audio file loaded: ${name}`);
-      const loaded = await page.evaluate(() => {
-        const canvas = document.getElementById('wave');
-        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-        const colours = new Set();
-        for (let at = 0; at < data.length; at += 4) colours.add((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
-        return {
-          size: AudioMod.getCurrentFile().size,
-          decoded: AudioMod.getDecodedBuffer() !== null,
-          duration: State.durationSec,
-          columns: State.gridEls[0].length,
-          // The min/max waveform is drawn in its exact colour; the placeholder's dashed line and
-          // text are smoothed, so they show as any colour but the band's background.
-          waveDrawn: colours.has(0x66c2ff),
-          anythingDrawn: [...colours].some((colour) => colour !== 0x0b1223),
-        };
-      });
-      expect(loaded, name).toMatchObject({ size, decoded, waveDrawn: decoded, anythingDrawn: true });
+      const loaded = await page.evaluate(() => ({ size: AudioMod.getCurrentFile().size, duration: State.durationSec, columns: State.gridEls[0].length }));
+      expect(loaded.size).toBe(size);
       expect(loaded.duration).toBeCloseTo(4, 1);
       expect(loaded.columns).toBe(Math.ceil(loaded.duration * 10));
+      await expect.poll(() => bandColours(page), name).toEqual({ waveDrawn: true, anythingDrawn: true });
     }
-    // Without decoded samples the player still plays and seeks.
+    // A FLAC song padded past the limit: the page reads FLAC only by decoding it whole.
+    const flac = [...readFileSync(audioFixture('tone-3s.flac'))];
+    await page.evaluate(({ bytes, size }) => {
+      const file = new File([Uint8Array.from(bytes), new Uint8Array(size - bytes.length)], 'over-limit.flac', { type: 'audio/flac' });
+      const chosen = new DataTransfer();
+      chosen.items.add(file);
+      const input = document.getElementById('fileInput');
+      input.files = chosen.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    }, { bytes: flac, size: LIMIT + 1 });
+    await page.locator('#messageModal').waitFor({ state: 'visible', timeout: 20000 });
+    expect(await page.locator('#messageModalContent').textContent()).toBe('Audio file loaded: over-limit.flac');
+    await page.locator('#messageModalButtons button').first().click();
+    await expect.poll(() => bandColours(page)).toEqual({ waveDrawn: false, anythingDrawn: true });
+    expect(await page.evaluate(() => AudioMod.getSongSamples())).toBe(null);
+    // Without the song's samples the player still plays and seeks.
     await fillEveryColumnAndRecord(page);
     await seek(page, 1.0);
     expect(await playerTime(page)).toBeCloseTo(1.0, 3);

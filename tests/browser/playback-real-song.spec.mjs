@@ -20,9 +20,8 @@ test.describe('a real song from the asc-music package', () => {
       duration: State.durationSec,
       columns: State.gridEls[0].length,
       total: document.getElementById('totalTimeLabel').textContent,
-      decoded: AudioMod.getDecodedBuffer() !== null,
     }));
-    expect(loaded.decoded).toBe(true);
+    await page.waitForFunction(() => AudioMod.getSongSamples() !== null);
     expect(Math.abs(loaded.duration - expectedSec)).toBeLessThan(0.15);
     expect(loaded.columns).toBe(Math.ceil(loaded.duration * 10));
     const minutes = Math.floor(Math.round(loaded.duration * 10) / 600);
@@ -30,7 +29,7 @@ test.describe('a real song from the asc-music package', () => {
 
     // The drawn waveform follows the music: the height of the drawn line per pixel column
     // varies widely (a tone or a flat line would not).
-    const heights = await page.evaluate(() => {
+    const columnHeights = () => page.evaluate(() => {
       const canvas = document.getElementById('wave');
       const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
       const columnHeights = [];
@@ -44,9 +43,11 @@ test.describe('a real song from the asc-music package', () => {
       }
       return columnHeights.sort((a, b) => a - b);
     });
-    const quantile = (q) => heights[Math.floor(q * (heights.length - 1))];
-    expect(quantile(0.99)).toBeGreaterThan(25);
-    expect(quantile(0.9) - quantile(0.1)).toBeGreaterThan(8);
+    // The waveform is drawn once its figures arrive.
+    const quantile = (heights, q) => heights[Math.floor(q * (heights.length - 1))];
+    await expect.poll(async () => quantile(await columnHeights(), 0.99), { timeout: 20000 }).toBeGreaterThan(25);
+    const heights = await columnHeights();
+    expect(quantile(heights, 0.9) - quantile(heights, 0.1)).toBeGreaterThan(8);
 
     await fillEveryColumnAndRecord(page);
     const pauseTime = await recordPauseTime(page);

@@ -29,12 +29,12 @@ test.describe('loading a song', () => {
       time: document.getElementById('timeLabel').textContent,
       editable: document.getElementById('timeLabel').isContentEditable,
       tip: document.getElementById('timeLabel').title,
-      decoded: AudioMod.getDecodedBuffer() !== null,
     }));
     expect(shown.duration).toBeCloseTo(12.34, 2);
     expect(shown.columns).toBe(Math.ceil(shown.duration * 10));
     expect(shown.totalCols).toBe(shown.columns + 2);
-    expect(shown).toMatchObject({ total: 'Total Time: 0:12.3', time: '0:00.0', editable: true, tip: 'Type time and Enter', decoded: true });
+    expect(shown).toMatchObject({ total: 'Total Time: 0:12.3', time: '0:00.0', editable: true, tip: 'Type time and Enter' });
+    await page.waitForFunction(() => AudioMod.getSongSamples()?.durationSec > 12.3);
   });
 
   test('refusals: no audio file, a song without length, unsaved changes kept on Cancel', async ({ page }) => {

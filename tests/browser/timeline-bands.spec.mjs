@@ -178,17 +178,16 @@ test.describe('waveform band', () => {
     return count;
   });
 
-  test('a decoded song is drawn; a song without samples shows the placeholder', async ({ page }) => {
+  test('a song is drawn once its figures arrive; a song without samples shows the placeholder', async ({ page }) => {
     await loadSongOfLength(page, 20);
     expect(await wavePixels(page)).toBe(0);
     await page.evaluate(async () => {
       const bands = await import('./editor/timeline/timeline-bands.js');
-      const buffer = new AudioBuffer({ length: 8000 * 20, sampleRate: 8000, numberOfChannels: 2 });
-      const channel = buffer.getChannelData(0);
-      for (let i = 0; i < channel.length; i += 1) channel[i] = 0.6 * Math.sin(i / 7);
-      bands.setWaveformAudio(buffer);
+      const { songSamplesOfChannels } = await import('./document/song-samples.js');
+      const channel = Float32Array.from({ length: 8000 * 20 }, (_, i) => 0.6 * Math.sin(i / 7));
+      bands.setWaveformSamples(Promise.resolve(songSamplesOfChannels([channel, channel], 8000)));
     });
-    expect(await wavePixels(page)).toBeGreaterThan(4000 * 20);
+    await expect.poll(() => wavePixels(page)).toBeGreaterThan(4000 * 20);
 
     for (const spectrum of ['low', 'rms']) {
       await page.evaluate(async (s) => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ spectrum: s }), spectrum);
@@ -197,7 +196,7 @@ test.describe('waveform band', () => {
     await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ waveform: false }));
     await expect(page.locator('#wave')).toHaveCSS('opacity', '0');
 
-    await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).setWaveformAudio(null));
+    await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).setWaveformSamples(Promise.resolve(null)));
     expect(await wavePixels(page)).toBe(0);
     const placeholderPixels = await page.evaluate(() => {
       const canvas = document.getElementById('wave');

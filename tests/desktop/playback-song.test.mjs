@@ -52,11 +52,10 @@ describe('a song opened in the shell', () => {
       url: AudioMod.getCurrentFile().url,
       columns: State.gridEls[0].length,
       message: document.getElementById('messageModalContent').textContent,
-      decoded: AudioMod.getDecodedBuffer() !== null,
     })`);
     assert.match(loaded.url, /^tq5:\/\/app\/song\/[0-9a-f]{48}\/Desktop%20Song\.wav$/);
     assert.equal(loaded.columns, 124);
-    assert.equal(loaded.decoded, true);
+    await session.waitFor('AudioMod.getSongSamples() !== null');
     assert.equal(loaded.message, 'Audio file loaded: Desktop Song.wav\nNo sequence data found - starting fresh');
     await session.evaluate(`document.querySelector('#messageModalButtons button').click()`);
   });

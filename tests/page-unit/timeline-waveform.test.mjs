@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   computeMinMaxPeaks, computeRmsSegments, computeBandScopeLevels, samplesPerPixel, biquadCoefficients,
-  SPECTRUM_FILTERS, SongWaveform, songWaveformFromAudioBuffer, rmsSegmentCount,
+  SPECTRUM_FILTERS, WaveformFigures, songWaveformOfSamples, rmsSegmentCount,
 } from '../../page/editor/timeline/timeline-peaks.js';
 import {
   drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder, bandBoost, halfBrightness,
@@ -52,7 +52,7 @@ test('spectrum filters pass their band and damp the rest', () => {
   const rate = 44100;
   const loudness = (spectrum, frequency) => {
     const samples = sine(frequency, rate, 0.5);
-    const { maxs } = new SongWaveform({ channel: samples, sampleRate: rate, durationSec: 0.5 }).peaks(spectrum, 100, 100);
+    const { maxs } = songWaveformOfSamples(samples, { sampleRate: rate, durationSec: 0.5, exactWidth: 100, canvasWidth: 100 }).peaks(spectrum, 100, 100);
     return Math.max(...maxs.slice(50)); // after the filter settled
   };
   const cases = [
@@ -72,7 +72,7 @@ test('spectrum filters pass their band and damp the rest', () => {
   assert.ok(Math.abs(loudness('full', 5000) - 1) < 0.01, 'full is unfiltered');
   // A filter above the Nyquist limit cannot be built: the unfiltered channel is drawn.
   assert.equal(biquadCoefficients(SPECTRUM_FILTERS.high, 3000), null);
-  const lowRate = new SongWaveform({ channel: sine(100, 3000, 1), sampleRate: 3000, durationSec: 1 });
+  const lowRate = songWaveformOfSamples(sine(100, 3000, 1), { sampleRate: 3000, durationSec: 1, exactWidth: 200, canvasWidth: 200 });
   assert.deepEqual(lowRate.peaks('high', 200, 200), lowRate.peaks('full', 200, 200));
 });
 
@@ -95,30 +95,41 @@ test('loudness per 0.1 s segment and band scope levels', () => {
   assert.equal(computeBandScopeLevels(new Float32Array(10), 100).length, 25, 'fewer samples than pixels: one per pixel');
 });
 
-test('a song keeps its figures: the second drawing reuses the first computation', () => {
-  let reads = 0;
-  const data = sine(440, 8000, 2);
-  const channel = new Proxy(data, {
-    get(target, key) {
-      if (typeof key === 'string' && /^\d+$/.test(key)) reads += 1;
-      const value = Reflect.get(target, key);
-      return typeof value === 'function' ? value.bind(target) : value;
-    },
+test('figures read in chunks equal the figures of the whole song, whatever the chunk size', () => {
+  // A second and a quarter of noise and tones at 8 kHz, not a whole number of pixels or segments.
+  let seed = 7;
+  const samples = Float32Array.from({ length: 10001 }, (_, i) => {
+    seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+    return 0.5 * Math.sin(i * 0.3) + 0.4 * (seed / 0x7fffffff - 0.5) + 0.3 * Math.sin(i * 0.002);
   });
-  const song = songWaveformFromAudioBuffer({
-    numberOfChannels: 2, sampleRate: 8000, duration: 2, getChannelData: (n) => (n === 0 ? channel : null),
-  });
-  const first = song.peaks('full', 400, 400);
-  const readsAfterFirst = reads;
-  assert.ok(readsAfterFirst >= data.length, 'the first drawing reads every sample');
-  assert.equal(song.peaks('full', 400, 400), first);
-  song.rmsSegments();
-  const readsAfterRms = reads;
-  song.rmsSegments();
-  song.peaks('full', 400, 400);
-  assert.equal(reads, readsAfterRms, 'nothing is read again');
-  assert.equal(songWaveformFromAudioBuffer(null), null);
-  assert.equal(songWaveformFromAudioBuffer({ numberOfChannels: 0 }), null);
+  const cases = [
+    // [exact width, canvas width]: a canvas as wide as the song, and one narrower than it
+    [250, 250],
+    [250, 97],
+    [400, 400], // wider than the song: columns past the end stay silent
+  ];
+  for (const [exactWidth, canvasWidth] of cases) {
+    const spec = { sampleRate: 8000, durationSec: samples.length / 8000, frameCount: samples.length, exactWidth, canvasWidth };
+    const whole = songWaveformOfSamples(samples, spec).figures;
+    assert.deepEqual(whole.peaks.full, computeMinMaxPeaks(samples, 8000, exactWidth, canvasWidth));
+    assert.deepEqual(whole.rms, computeRmsSegments(samples, 8000, spec.durationSec));
+    assert.deepEqual(whole.scope, computeBandScopeLevels(samples, canvasWidth));
+    assert.deepEqual(Object.keys(whole.peaks), ['full', 'low', 'mid', 'vocal', 'high']);
+    for (const chunk of [1, 7, 32, 33, 799, 800, 4096, 10000]) {
+      const figures = new WaveformFigures(spec);
+      for (let at = 0; at < samples.length; at += chunk) figures.add(samples.subarray(at, at + chunk));
+      assert.deepEqual(figures.result(), whole, `chunks of ${chunk} at ${exactWidth}/${canvasWidth} px`);
+    }
+  }
+});
+
+test('a song keeps its figures for the canvas they were computed for', () => {
+  const song = songWaveformOfSamples(sine(440, 8000, 2), { sampleRate: 8000, durationSec: 2, exactWidth: 400, canvasWidth: 400 });
+  assert.equal(song.peaks('full', 400, 400), song.peaks('full', 400, 400));
+  assert.notEqual(song.peaks('low', 400, 400), song.peaks('full', 400, 400));
+  assert.equal(song.peaks('full', 400, 300), null, 'another canvas needs its own figures');
+  assert.equal(song.bandScopeLevels(300), null);
+  assert.equal(song.rmsSegments().length, 20);
 });
 
 test('drawing: min/max lines, loudness bars, band scope and the placeholder', () => {

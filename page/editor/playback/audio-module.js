@@ -1,16 +1,19 @@
-// `AudioMod`: the song's player, whose current time is the show's only clock, the song decoded
-// whole for the waveform, the two-second preview, the left-only routing of "FW-" files, and the
+// `AudioMod`: the song's player, whose current time is the show's only clock, the song's
+// samples read on demand for the waveform and the analyses (song-stream.js), the two-second
+// preview, the left-only routing of "FW-" files, and the
 // song's sound sent on to a recording. Whatever plays the song ends in one output node before
 // the speakers, and a media element gets its one media-element source only once.
 // A song is loaded into a fresh player; the current one is replaced only once the new song
-// has proved playable, so a refused song leaves the open show and its song as they were. A song
-// the web view's media player refuses but could decode plays from its decoded samples.
+// has proved playable, so a refused song leaves the open show and its song as they were. The
+// load is done once the song's length is known; its samples follow. A song the web view's
+// media player refuses but could decode plays from its samples decoded whole, the one case
+// where a song is held whole (and only when small enough to decode).
 import { base64Of } from '../../core/base64.js';
 import { useService } from '../../core/services.js';
 import { DecodedPlayer } from './decoded-player.js';
-import { songSamplesOfBuffer } from '../../document/song-samples.js';
+import { readSpan, songSamplesOfBuffer } from '../../document/song-samples.js';
+import { byteSourceOf, decodeWhole, songSamplesOfFile } from './song-stream.js';
 
-export const DECODE_LIMIT_BYTES = 52428800;
 export const METADATA_WAIT_MS = 3000;
 export const PLAYABLE_WAIT_MS = 1000;
 export const PREVIEW_SEC = 2;
@@ -21,8 +24,9 @@ const LEFT_ONLY_PREFIX = 'FW-';
 let context = null;
 let player = null;
 let playerUrl = null;
+// The whole decoded song, only while it plays from its decoded samples.
 let decoded = null;
-// The song's samples as the analyses read them (null without a decoded song).
+// The song's samples as the analyses read them (null until they can be read, or never).
 let songSamples = null;
 let currentFile = null;
 let previewSource = null;
@@ -85,23 +89,6 @@ const isUsableDuration = (d) => typeof d === 'number' && Number.isFinite(d) && d
 const sourceUrlOf = (file) => (typeof file.url === 'string' ? file.url : URL.createObjectURL(file));
 const ownsUrl = (file) => typeof file.url !== 'string';
 
-async function bytesOf(file) {
-  if (typeof file.arrayBuffer === 'function') return file.arrayBuffer();
-  const response = await fetch(file.url);
-  if (!response.ok) throw new Error(`the song could not be read (${response.status})`);
-  return response.arrayBuffer();
-}
-
-async function decodeWhole(file) {
-  if (!(file.size <= DECODE_LIMIT_BYTES)) return null;
-  try {
-    return await audioContext().decodeAudioData(await bytesOf(file));
-  } catch (error) {
-    console.warn(`⚠️ the song could not be decoded; no waveform: ${error?.message ?? error}`);
-    return null;
-  }
-}
-
 const isLeftOnly = (file) => String(file.name).toUpperCase().startsWith(LEFT_ONLY_PREFIX);
 
 // The input of a chain that sends only the left channel, as mono, to the output (the right one
@@ -153,10 +140,11 @@ function releasePlayer() {
   playerUrl = null;
 }
 
-// Loads a song; resolves to { durationSec, decoded } or rejects with an Error, leaving the
-// previous song in place.
+// Loads a song; resolves, once its length is known, to { durationSec, samples } where
+// `samples` promises the song's samples (null when the page cannot read them), or rejects
+// with an Error, leaving the previous song in place.
 async function loadFile(file) {
-  audioContext();
+  const ctx = audioContext();
   const element = new Audio();
   element.preload = 'auto';
   const url = sourceUrlOf(file);
@@ -167,23 +155,28 @@ async function loadFile(file) {
   };
   try {
     if (!(element.readyState >= 1)) await waitForEvent(element, ['loadedmetadata', 'error'], METADATA_WAIT_MS);
-    const buffer = await decodeWhole(file);
+    const refused = element.error !== null;
+    const buffer = refused ? await decodeWhole(ctx, file) : null;
+    if (refused && buffer === null) throw unplayable(file, element.error.message);
     const durationSec = buffer?.duration ?? element.duration;
     if (!isUsableDuration(durationSec)) throw new Error(NO_LENGTH_MESSAGE);
-    if (element.error !== null && buffer === null) throw unplayable(file, element.error.message);
     stopPreview();
     releasePlayer();
     decoded = buffer;
-    songSamples = buffer === null ? null : songSamplesOfBuffer(buffer);
+    songSamples = null;
     currentFile = file;
-    if (element.error !== null) {
+    if (refused) {
       discard();
       usePlayer(decodedPlayerOf(file, buffer), null);
     } else {
       usePlayer(element, ownsUrl(file) ? url : null);
       if (isLeftOnly(file)) routeLeftOnly(element);
     }
-    return { durationSec, decoded: buffer };
+    const samples = buffer !== null ? Promise.resolve(songSamplesOfBuffer(buffer)) : songSamplesOfFile(ctx, file);
+    samples.then((read) => {
+      if (currentFile === file) songSamples = read;
+    });
+    return { durationSec, samples };
   } catch (error) {
     discard();
     throw error;
@@ -196,14 +189,19 @@ function usePlayer(next, url) {
   player.onended = () => useService('playback').onEnded();
 }
 
-// The media element refused the song after it loaded: the decoded song takes over where the
-// element stood; without decoded samples the song cannot be played.
-function fallBackToDecoded(refusal) {
-  if (decoded === null || player instanceof DecodedPlayer) throw unplayable(currentFile, player.error?.message ?? refusal.message);
+// The media element refused the song after it loaded: the song decoded whole takes over where
+// the element stood; a song that cannot be decoded cannot be played.
+async function fallBackToDecoded(refusal) {
+  const file = currentFile;
+  if (player instanceof DecodedPlayer) throw unplayable(file, refusal.message);
+  const buffer = await decodeWhole(audioContext(), file);
+  if (buffer === null) throw unplayable(file, player?.error?.message ?? refusal.message);
+  if (file !== currentFile) return;
   const at = getTime();
   const rate = getPlaybackRate();
-  console.warn(`⚠️ the media player refused "${currentFile.name}"; it plays from its decoded samples`);
+  console.warn(`⚠️ the media player refused "${file.name}"; it plays from its decoded samples`);
   releasePlayer();
+  decoded = buffer;
   usePlayer(decodedPlayerOf(currentFile, decoded), null);
   player.playbackRate = rate;
   player.currentTime = at;
@@ -219,12 +217,12 @@ async function play() {
   await resumeContext();
   if (player.readyState < 3 && player.error === null) await waitForEvent(player, ['canplay', 'canplaythrough', 'error'], PLAYABLE_WAIT_MS);
   if (request !== playRequests) return;
-  if (player.error !== null) fallBackToDecoded(player.error);
+  if (player.error !== null) await fallBackToDecoded(player.error);
   try {
     await player.play();
   } catch (error) {
     if (error?.name !== 'NotSupportedError') throw error;
-    fallBackToDecoded(error);
+    await fallBackToDecoded(error);
     await player.play();
   }
 }
@@ -275,26 +273,35 @@ function stopPreview() {
   source.disconnect();
 }
 
-// Plays two seconds of the decoded song from the current time through a separate source, so
-// the player's time and the playhead stay where they are. Answers the length played.
+// Plays two seconds of the song from the current time through a separate source, so the
+// player's time and the playhead stay where they are; only those two seconds are read. Answers
+// the length played.
 async function preview2s() {
-  if (decoded === null) return 0;
+  const samples = songSamples;
+  if (samples === null) return 0;
   stopPreview();
-  const duration = decoded.duration;
+  const duration = samples.durationSec;
   const start = Math.min(Math.max(0, getTime()), duration - 0.001);
   const length = Math.min(PREVIEW_SEC, duration - start);
   if (!(length > 0)) return 0;
   const ctx = audioContext();
+  const from = Math.floor(start * samples.sampleRate);
+  const to = Math.min(samples.frameCount, from + Math.ceil(length * samples.sampleRate));
+  if (!(to > from)) return 0;
+  const span = ctx.createBuffer(samples.channelCount, to - from, samples.sampleRate);
+  for (let c = 0; c < samples.channelCount; c += 1) span.copyToChannel(await readSpan(samples, from, to, c), c);
+  if (samples !== songSamples) return 0;
   await resumeContext();
+  stopPreview();
   const source = ctx.createBufferSource();
-  source.buffer = decoded;
+  source.buffer = span;
   source.connect(ctx.destination);
   source.onended = () => {
     if (previewSource === source) previewSource = null;
     source.disconnect();
   };
   previewSource = source;
-  source.start(0, start, length);
+  source.start(0);
   return length;
 }
 
@@ -323,7 +330,7 @@ async function tapSongSound() {
 
 async function getAudioAsBase64() {
   if (currentFile === null) return undefined;
-  return base64Of(new Uint8Array(await bytesOf(currentFile)));
+  return base64Of(await byteSourceOf(currentFile).read(0, currentFile.size));
 }
 
 export const AudioMod = {
@@ -340,7 +347,6 @@ export const AudioMod = {
   getAudioAsBase64,
   getCurrentFileName: () => currentFile?.name,
   getCurrentFile: () => currentFile,
-  getDecodedBuffer: () => decoded,
   getSongSamples: () => songSamples,
   getAudioElement: () => player,
   hasSong: () => player !== null,

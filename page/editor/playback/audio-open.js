@@ -11,7 +11,7 @@ import { useService } from '../../core/services.js';
 import { shellClient } from '../../core/shell.js';
 import { runAction } from '../../core/actions.js';
 import { AudioMod } from './audio-module.js';
-import { clearWaveformAudio, setWaveformAudio, showTimeCentred } from '../timeline/timeline-bands.js';
+import { clearWaveformAudio, setWaveformSamples, showTimeCentred } from '../timeline/timeline-bands.js';
 import { updateStatusBar } from '../status-bar.js';
 import { resetLastRenderedColumn, setTimeEditable, showTime, showTotalTime } from './transport.js';
 
@@ -33,16 +33,17 @@ export function pickShowOf(song, files) {
   return files.find((file) => String(file?.name ?? '') === wanted) ?? null;
 }
 
-// The song is loaded and the show rebuilt for it.
+// The song is loaded and the show rebuilt for it as soon as its length is known; the waveform
+// follows when the song's figures are computed.
 async function loadSong(file) {
   const playback = useService('playback');
   if (playback.isRunning()) playback.stopForSeek();
   useService('crashLogger')?.log('AUDIO', 'LoadStart', { fileName: file.name, fileSize: file.size });
-  const { durationSec, decoded } = await AudioMod.loadFile(file);
+  const { durationSec, samples } = await AudioMod.loadFile(file);
   clearWaveformAudio();
   useService('showGrid').rebuild(durationSec);
   State.lastEditedColumn = 0;
-  setWaveformAudio(decoded);
+  setWaveformSamples(samples);
   resetLastRenderedColumn();
   AudioMod.setTime(0);
   showTimeCentred(0);

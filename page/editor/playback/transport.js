@@ -135,11 +135,11 @@ export function cancelPreviewPause() {
   AudioMod.pause();
 }
 
-// P: two seconds from the current time. Ignored while playing. Without decoded samples the
+// P: two seconds from the current time. Ignored while playing. Without the song's samples the
 // player itself plays and is paused again 2 s later (cancelled if playback starts meanwhile).
 export async function preview() {
   if (State.isPlaying || useService('playback').isRunning() || !AudioMod.hasSong()) return;
-  if (AudioMod.getDecodedBuffer() !== null) {
+  if (AudioMod.getSongSamples() !== null) {
     await AudioMod.preview2s();
     return;
   }

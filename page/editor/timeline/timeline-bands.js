@@ -1,7 +1,8 @@
 // The waveform band and the tick band: sizing their canvases for the song, drawing them, the
 // three playheads, the View menu's view state, and the start of scroll sync and the virtual
 // scrollbar. The drawing itself lives in timeline-ticks.js and timeline-waveform.js; what the
-// waveform shows is computed once per song in timeline-peaks.js.
+// waveform shows is computed once per song in timeline-peaks.js, off the page's thread
+// (waveform-feed.js), and drawn when it arrives.
 //
 // The tick canvas covers only the part of the band in sight and is redrawn as the band
 // scrolls: an hour-long band is 720,000 px wide, and the web view draws nothing on a canvas
@@ -12,8 +13,9 @@ import {
   seekScrollLeft, bandClickScrollLeft, playbackScrollTarget, easeScroll,
 } from './timeline-geometry.js';
 import { drawTickSpan, notesInSpan, tickSpanOrigin } from './timeline-ticks.js';
-import { drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder } from './timeline-waveform.js';
-import { songWaveformFromAudioBuffer } from './timeline-peaks.js';
+import { drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder, drawBackground } from './timeline-waveform.js';
+import { SongWaveform } from './timeline-peaks.js';
+import { computeSongFigures } from './waveform-feed.js';
 import { ScrollSync } from './scroll-sync.js';
 import { VirtualScrollbar } from './timeline-scrollbar.js';
 
@@ -30,11 +32,15 @@ export const currentViewState = {
   visualizationMode: 'waveform',
 };
 
-// Which waveform the band shows: nothing before a song, the placeholder for a song without
-// decoded samples, else the song's figures.
-const WAVE_SOURCE = Object.freeze({ NONE: 'none', UNAVAILABLE: 'unavailable', SONG: 'song' });
+// Which waveform the band shows: nothing before a song, the background while the song's
+// figures are computed, the placeholder for a song whose samples cannot be read, else the
+// song's figures.
+const WAVE_SOURCE = Object.freeze({ NONE: 'none', PENDING: 'pending', UNAVAILABLE: 'unavailable', SONG: 'song' });
 let waveSource = WAVE_SOURCE.NONE;
+// The song's samples, its figures once computed, and the computation under way.
+let songSamples = null;
 let song = null;
+let computing = null;
 let sizes = null;
 let lastPlayheadX = 0;
 const waveformDrawnListeners = [];
@@ -90,6 +96,11 @@ export function redrawWaveform(spectrum = currentViewState.spectrum) {
     drawPlaceholder(ctx, width, height);
     return;
   }
+  if (waveSource === WAVE_SOURCE.PENDING || !song.fits(sizes.waveDisplayWidth, width)) {
+    drawBackground(ctx, width, height);
+    if (waveSource === WAVE_SOURCE.SONG) computeFigures();
+    return;
+  }
   if (currentViewState.visualizationMode === 'bandscope') {
     drawBandScope(ctx, song.bandScopeLevels(width), width, height);
   } else if (spectrum === 'rms') {
@@ -106,22 +117,55 @@ export function onWaveformDrawn(listener) {
   waveformDrawnListeners.push(listener);
 }
 
-// Called by the audio loader with the song's decoded buffer, or with null when the song could
-// not be decoded (too large, or a decode failure): the band then shows the placeholder. The
-// song's figures are computed once, on first drawing, and kept until the next song. A load
-// calls clearWaveformAudio() before it rebuilds the grid, so the old song is not redrawn at
-// the new song's size, and this after it.
-export function setWaveformAudio(audioBuffer) {
-  song = songWaveformFromAudioBuffer(audioBuffer);
-  waveSource = song === null ? WAVE_SOURCE.UNAVAILABLE : WAVE_SOURCE.SONG;
+// Called by the audio loader, once the grid is built for the song, with the promise of the
+// song's samples (null when they cannot be read: the band then shows the placeholder). The
+// band shows its background until the song's figures arrive. A load calls
+// clearWaveformAudio() before it rebuilds the grid, so the old song is not redrawn at the new
+// song's size, and this after it; the figures of a song replaced meanwhile are dropped.
+export async function setWaveformSamples(samplesPromise) {
+  forgetSong(WAVE_SOURCE.PENDING);
+  const asked = computing;
+  const samples = await samplesPromise;
+  if (computing !== asked || waveSource !== WAVE_SOURCE.PENDING) return;
+  songSamples = samples;
+  if (samples === null) forgetSong(WAVE_SOURCE.UNAVAILABLE);
+  else await computeFigures();
+}
+
+// Computes the song's figures for the canvas as it is sized now, then draws them.
+async function computeFigures() {
+  const canvas = element('wave');
+  if (!canvas || !sizes || songSamples === null) return;
+  computing?.abort();
+  const controller = new AbortController();
+  computing = controller;
+  waveSource = WAVE_SOURCE.PENDING;
+  try {
+    const figures = await computeSongFigures(songSamples, { exactWidth: sizes.waveDisplayWidth, canvasWidth: canvas.width }, controller.signal);
+    if (computing !== controller) return;
+    song = new SongWaveform(figures);
+    waveSource = WAVE_SOURCE.SONG;
+  } catch (error) {
+    if (computing !== controller || error?.name === 'AbortError') return;
+    console.warn(`⚠️ the waveform could not be computed: ${error?.message ?? error}`);
+    waveSource = WAVE_SOURCE.UNAVAILABLE;
+  }
+  computing = null;
+  redrawWaveform();
+}
+
+function forgetSong(source) {
+  computing?.abort();
+  computing = source === WAVE_SOURCE.PENDING ? new AbortController() : null;
+  songSamples = null;
+  song = null;
+  waveSource = source;
   redrawWaveform();
 }
 
 // Forgets the song: the band is empty again.
 export function clearWaveformAudio() {
-  song = null;
-  waveSource = WAVE_SOURCE.NONE;
-  redrawWaveform();
+  forgetSong(WAVE_SOURCE.NONE);
 }
 
 // ---- sizing ----------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
-// What the waveform band draws, computed from a song's decoded samples: min/max peaks per
-// pixel column (plain or through one of the spectrum filters), loudness per 0.1 s segment and
-// the band scope's levels. A song's figures are computed once and kept (`SongWaveform`), so
-// scrolling and redrawing never go back to the samples. Pure; free of the DOM.
+// What the waveform band draws, computed from a song's samples: min/max peaks per pixel column
+// (plain or through one of the spectrum filters), loudness per 0.1 s segment and the band
+// scope's levels. Every figure is a scan that takes the samples in consecutive runs of any
+// length, so a song is read chunk by chunk and never held whole; the same samples give the
+// same figures whatever the chunking. A song's figures are computed once, every view in one
+// pass (`WaveformFigures`), and kept (`SongWaveform`), so scrolling and redrawing never go back
+// to the samples. Pure; free of the DOM.
 import { PX_PER_SEC } from '../../document/grid-constants.js';
 
 export const DEFAULT_SAMPLE_RATE = 44100;
@@ -45,139 +48,241 @@ export function samplesPerPixel(sampleRate, exactWidth, canvasWidth) {
 // Min and max of the samples of each pixel column x (from floor(x × spp) to
 // floor((x + 1) × spp) − 1), starting from 1 and −1. A column without samples (past the end
 // of the data) gets 0 and 0, so it draws as silence rather than as a full-height bar.
-// `coefficients` runs the samples through a second-order filter on the way. The two cases
-// are separate loops so each stays a tight, monomorphic scan over the samples.
-export function computeMinMaxPeaks(samples, sampleRate, exactWidth, canvasWidth, coefficients = null) {
-  const width = Math.max(0, canvasWidth);
-  const peaks = { mins: new Float32Array(width), maxs: new Float32Array(width) };
-  const spp = samplesPerPixel(sampleRate, exactWidth, width);
-  if (coefficients === null) scanPeaks(samples, spp, peaks);
-  else scanFilteredPeaks(samples, spp, peaks, coefficients);
-  return peaks;
-}
+// `coefficients` runs the samples through a second-order filter (transposed direct form II)
+// on the way; its state carries from sample to sample across runs. Runs of one column are
+// scanned in tight loops, a separate one for the filtered case.
+class PeakScan {
+  constructor(spp, width, coefficients) {
+    this.spp = spp;
+    this.mins = new Float32Array(width);
+    this.maxs = new Float32Array(width);
+    this.coefficients = coefficients;
+    this.z1 = 0;
+    this.z2 = 0;
+    this.next = 0; // index of the next sample
+    this.x = -1; // column being filled
+    this.lo = 1;
+    this.hi = -1;
+    this.filled = false;
+  }
 
-function scanPeaks(samples, spp, { mins, maxs }) {
-  const count = samples.length;
-  for (let x = 0; x < mins.length; x += 1) {
-    const start = Math.floor(x * spp);
-    const end = Math.min(count, Math.floor((x + 1) * spp));
-    if (end <= start) continue;
-    let lo = 1;
-    let hi = -1;
-    for (let i = start; i < end; i += 1) {
+  // Adds the next `samples` of the song.
+  add(samples) {
+    const { spp, mins } = this;
+    const first = this.next;
+    const stop = first + samples.length;
+    let i = first;
+    while (i < stop) {
+      if (this.x < 0 || i >= Math.floor((this.x + 1) * spp)) {
+        this.closeColumn();
+        let x = Math.max(0, this.x + 1);
+        while (x < mins.length && i >= Math.floor((x + 1) * spp)) x += 1;
+        if (x >= mins.length) break;
+        this.x = x;
+      }
+      const end = Math.min(stop, Math.floor((this.x + 1) * spp));
+      this.filled = true;
+      if (this.coefficients === null) this.scan(samples, i - first, end - first);
+      else this.scanFiltered(samples, i - first, end - first);
+      i = end;
+    }
+    this.next = stop;
+  }
+
+  scan(samples, from, to) {
+    let lo = this.lo;
+    let hi = this.hi;
+    for (let i = from; i < to; i += 1) {
       const v = samples[i];
       if (v < lo) lo = v;
       if (v > hi) hi = v;
     }
-    mins[x] = lo;
-    maxs[x] = hi;
+    this.lo = lo;
+    this.hi = hi;
   }
-}
 
-// The same scan through a second-order section (transposed direct form II), run over every
-// sample in order so the filter's state carries from column to column.
-function scanFilteredPeaks(samples, spp, { mins, maxs }, { b0, b1, b2, a1, a2 }) {
-  const count = samples.length;
-  let z1 = 0;
-  let z2 = 0;
-  let next = 0;
-  for (let x = 0; x < mins.length; x += 1) {
-    const start = Math.floor(x * spp);
-    const end = Math.min(count, Math.floor((x + 1) * spp));
-    if (end <= start) continue;
-    let lo = 1;
-    let hi = -1;
-    for (; next < end; next += 1) {
-      const input = samples[next];
+  scanFiltered(samples, from, to) {
+    const { b0, b1, b2, a1, a2 } = this.coefficients;
+    let { z1, z2, lo, hi } = this;
+    for (let i = from; i < to; i += 1) {
+      const input = samples[i];
       const v = b0 * input + z1;
       z1 = b1 * input - a1 * v + z2;
       z2 = b2 * input - a2 * v;
-      if (next >= start) {
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      }
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
     }
-    mins[x] = lo;
-    maxs[x] = hi;
+    Object.assign(this, { z1, z2, lo, hi });
+  }
+
+  closeColumn() {
+    if (this.filled && this.x < this.mins.length) {
+      this.mins[this.x] = this.lo;
+      this.maxs[this.x] = this.hi;
+    }
+    this.lo = 1;
+    this.hi = -1;
+    this.filled = false;
+  }
+
+  result() {
+    this.closeColumn();
+    this.x = this.mins.length;
+    return { mins: this.mins, maxs: this.maxs };
   }
 }
 
-function rootMeanSquare(samples, start, end) {
-  if (end <= start) return 0;
-  let sum = 0;
-  for (let i = start; i < end; i += 1) sum += samples[i] * samples[i];
-  return Math.sqrt(sum / (end - start));
+// Loudness (root mean square) of consecutive segments of `segmentLength` samples; a segment
+// past the end of the data is silent, a partial last one counts the samples it has.
+class LoudnessScan {
+  constructor(segmentLength, segmentCount) {
+    this.segmentLength = Math.max(1, segmentLength);
+    this.levels = new Float32Array(segmentCount);
+    this.next = 0;
+    this.sum = 0;
+    this.count = 0;
+  }
+
+  add(samples) {
+    const { segmentLength, levels } = this;
+    let i = 0;
+    while (i < samples.length) {
+      const segment = Math.floor(this.next / segmentLength);
+      if (segment >= levels.length) break;
+      const end = Math.min(samples.length, i + (segment + 1) * segmentLength - this.next);
+      let sum = this.sum;
+      for (let j = i; j < end; j += 1) sum += samples[j] * samples[j];
+      this.sum = sum;
+      this.count += end - i;
+      this.next += end - i;
+      i = end;
+      if (this.next % segmentLength === 0) this.closeSegment(segment);
+    }
+  }
+
+  closeSegment(segment) {
+    if (this.count > 0) this.levels[segment] = Math.sqrt(this.sum / this.count);
+    this.sum = 0;
+    this.count = 0;
+  }
+
+  result() {
+    const segment = Math.floor(this.next / this.segmentLength);
+    if (this.count > 0 && segment < this.levels.length) this.closeSegment(segment);
+    return this.levels;
+  }
+}
+
+export function computeMinMaxPeaks(samples, sampleRate, exactWidth, canvasWidth, coefficients = null) {
+  const width = Math.max(0, canvasWidth);
+  const scan = new PeakScan(samplesPerPixel(sampleRate, exactWidth, width), width, coefficients);
+  scan.add(samples);
+  return scan.result();
 }
 
 export function rmsSegmentCount(durationSec) {
   return Math.max(0, Math.ceil(Math.round((durationSec / RMS_SEGMENT_SEC) * 1e9) / 1e9));
 }
 
-// Loudness of each 0.1 s segment (floor(rate × 0.1) samples each, ceil(duration / 0.1)
-// segments); a segment past the end of the data is silent.
+// Loudness of each 0.1 s segment: floor(rate × 0.1) samples each, ceil(duration / 0.1) segments.
+const rmsScan = (sampleRate, durationSec) => new LoudnessScan(Math.floor((sampleRate || DEFAULT_SAMPLE_RATE) * RMS_SEGMENT_SEC), rmsSegmentCount(durationSec));
+
 export function computeRmsSegments(samples, sampleRate, durationSec) {
-  const segmentLength = Math.floor((sampleRate || DEFAULT_SAMPLE_RATE) * RMS_SEGMENT_SEC);
-  const levels = new Float32Array(rmsSegmentCount(durationSec));
-  for (let k = 0; k < levels.length; k += 1) {
-    const start = k * segmentLength;
-    levels[k] = rootMeanSquare(samples, start, Math.min(samples.length, start + segmentLength));
-  }
-  return levels;
+  const scan = rmsScan(sampleRate, durationSec);
+  scan.add(samples);
+  return scan.result();
 }
 
 // The band scope's level of each 4 px group: the loudness of 4 × spp samples from x × spp,
 // with spp = max(1, floor(sample count / canvas width)).
+const bandScopeScan = (frameCount, canvasWidth) => new LoudnessScan(
+  BAND_SCOPE_GROUP_PX * Math.max(1, Math.floor(frameCount / Math.max(1, canvasWidth))),
+  Math.ceil(Math.max(0, canvasWidth) / BAND_SCOPE_GROUP_PX),
+);
+
 export function computeBandScopeLevels(samples, canvasWidth) {
-  const spp = Math.max(1, Math.floor(samples.length / Math.max(1, canvasWidth)));
-  const groups = Math.ceil(Math.max(0, canvasWidth) / BAND_SCOPE_GROUP_PX);
-  const levels = new Float32Array(groups);
-  for (let g = 0; g < groups; g += 1) {
-    const start = g * BAND_SCOPE_GROUP_PX * spp;
-    levels[g] = rootMeanSquare(samples, start, Math.min(samples.length, start + BAND_SCOPE_GROUP_PX * spp));
-  }
-  return levels;
+  const scan = bandScopeScan(samples.length, canvasWidth);
+  scan.add(samples);
+  return scan.result();
 }
 
-// One song's drawing figures, each computed on first use and kept. `channel` is the first
-// channel's samples.
+// The spectrum views a song is drawn with: "full" and every filter this sample rate can build
+// (a filter that cannot be built is drawn as "full").
+function peakViews(sampleRate) {
+  const views = { full: null };
+  for (const [name, filter] of Object.entries(SPECTRUM_FILTERS)) {
+    const coefficients = biquadCoefficients(filter, sampleRate);
+    if (coefficients !== null) views[name] = coefficients;
+  }
+  return views;
+}
+
+/**
+ * What one song's figures are computed for: its first channel's rate and length and the
+ * waveform canvas it is drawn on.
+ * @typedef {{ sampleRate: number, frameCount: number, durationSec: number, exactWidth: number, canvasWidth: number }} FigureSpec
+ */
+
+// Every view of one song's waveform in one pass over its first channel: add the samples in
+// order, in runs of any length, then take the result.
+export class WaveformFigures {
+  constructor({ sampleRate, frameCount, durationSec, exactWidth, canvasWidth }) {
+    const rate = sampleRate || DEFAULT_SAMPLE_RATE;
+    const width = Math.max(0, canvasWidth);
+    const spp = samplesPerPixel(rate, exactWidth, width);
+    this.spec = { sampleRate: rate, frameCount, durationSec, exactWidth, canvasWidth: width };
+    this.peaks = Object.entries(peakViews(rate)).map(([name, coefficients]) => [name, new PeakScan(spp, width, coefficients)]);
+    this.rms = rmsScan(rate, durationSec);
+    this.scope = bandScopeScan(frameCount, width);
+  }
+
+  add(samples) {
+    for (const [, scan] of this.peaks) scan.add(samples);
+    this.rms.add(samples);
+    this.scope.add(samples);
+  }
+
+  // { spec, peaks: { full, low, … }, rms, scope }: plain typed arrays, fit to pass to a worker.
+  result() {
+    return {
+      spec: this.spec,
+      peaks: Object.fromEntries(this.peaks.map(([name, scan]) => [name, scan.result()])),
+      rms: this.rms.result(),
+      scope: this.scope.result(),
+    };
+  }
+}
+
+// One song's drawing figures for the canvas they were computed for; a drawing at another
+// width gets null (the band then asks for figures at that width).
 export class SongWaveform {
-  constructor({ channel, sampleRate, durationSec }) {
-    this.channel = channel;
-    this.sampleRate = sampleRate || DEFAULT_SAMPLE_RATE;
-    this.durationSec = durationSec;
-    this.cache = new Map();
+  constructor(figures) {
+    this.figures = figures;
   }
 
-  remembered(key, compute) {
-    if (!this.cache.has(key)) this.cache.set(key, compute());
-    return this.cache.get(key);
+  fits(exactWidth, canvasWidth) {
+    const { spec } = this.figures;
+    return spec.exactWidth === exactWidth && spec.canvasWidth === canvasWidth;
   }
 
-  // Peaks for spectrum "full" or a filtered one; a filter that cannot be built at this sample
-  // rate falls back to the unfiltered channel.
+  // Peaks for spectrum "full" or a filtered one.
   peaks(spectrum, exactWidth, canvasWidth) {
-    const filter = SPECTRUM_FILTERS[spectrum];
-    const coefficients = filter ? biquadCoefficients(filter, this.sampleRate) : null;
-    const key = `peaks:${coefficients === null ? 'full' : spectrum}:${exactWidth}:${canvasWidth}`;
-    return this.remembered(key, () => computeMinMaxPeaks(this.channel, this.sampleRate, exactWidth, canvasWidth, coefficients));
+    if (!this.fits(exactWidth, canvasWidth)) return null;
+    return this.figures.peaks[spectrum] ?? this.figures.peaks.full;
   }
 
   rmsSegments() {
-    return this.remembered('rms', () => computeRmsSegments(this.channel, this.sampleRate, this.durationSec));
+    return this.figures.rms;
   }
 
   bandScopeLevels(canvasWidth) {
-    return this.remembered(`scope:${canvasWidth}`, () => computeBandScopeLevels(this.channel, canvasWidth));
+    return this.figures.spec.canvasWidth === canvasWidth ? this.figures.scope : null;
   }
 }
 
-// The song figures of a decoded audio buffer (anything with numberOfChannels, sampleRate,
-// duration and getChannelData); null when it holds no channel.
-export function songWaveformFromAudioBuffer(audioBuffer) {
-  if (!audioBuffer || !(audioBuffer.numberOfChannels > 0)) return null;
-  return new SongWaveform({
-    channel: audioBuffer.getChannelData(0),
-    sampleRate: audioBuffer.sampleRate,
-    durationSec: audioBuffer.duration,
-  });
+// The figures of a song held whole (one channel's samples) for one canvas.
+export function songWaveformOfSamples(channel, spec) {
+  const figures = new WaveformFigures({ ...spec, frameCount: channel.length });
+  figures.add(channel);
+  return new SongWaveform(figures.result());
 }

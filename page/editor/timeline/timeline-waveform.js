@@ -40,14 +40,15 @@ export function halfBrightness(hex) {
   return `#${[16, 8, 0].map((shift) => half(shift).toString(16).padStart(2, '0')).join('')}`;
 }
 
-function fillBackground(ctx, width, height) {
+// The band's background alone: the waveform of a song whose figures are still being computed.
+export function drawBackground(ctx, width, height) {
   ctx.fillStyle = WAVE_STYLE.background;
   ctx.fillRect(0, 0, width, height);
 }
 
 // One vertical line per pixel column, from mid + min × mid to mid + max × mid, in one path.
 export function drawMinMaxWaveform(ctx, { mins, maxs }, width, height) {
-  fillBackground(ctx, width, height);
+  drawBackground(ctx, width, height);
   const mid = height / 2;
   ctx.strokeStyle = WAVE_STYLE.wave;
   ctx.lineWidth = 1;
@@ -61,7 +62,7 @@ export function drawMinMaxWaveform(ctx, { mins, maxs }, width, height) {
 
 // Loudness bars: each segment's root mean square doubled and limited to 1, at least 1 px.
 export function drawLoudnessBars(ctx, levels, width, height) {
-  fillBackground(ctx, width, height);
+  drawBackground(ctx, width, height);
   const count = levels.length;
   if (count === 0) return;
   const step = width / count;
@@ -76,7 +77,7 @@ export function drawLoudnessBars(ctx, levels, width, height) {
 // Band scope: per 4 px group seven bars side by side, every band from the group's loudness
 // with its own boost. Bars taller than 5 px fade to half brightness at the bottom.
 export function drawBandScope(ctx, levels, width, height) {
-  fillBackground(ctx, width, height);
+  drawBackground(ctx, width, height);
   const barStep = GROUP_PX / BAND_SCOPE_BANDS.length;
   const barWidth = Math.max(0.8, barStep - 0.2);
   const bands = BAND_SCOPE_BANDS.map((band) => ({ ...band, boost: bandBoost(band.low), dim: halfBrightness(band.colour) }));
@@ -103,7 +104,7 @@ export function drawBandScope(ctx, levels, width, height) {
 // Shown for a song without decoded samples: a dashed middle line and a centred note; a canvas
 // narrower than 10 px only gets the background.
 export function drawPlaceholder(ctx, width, height) {
-  fillBackground(ctx, width, height);
+  drawBackground(ctx, width, height);
   if (width < WAVE_STYLE.placeholderMinWidth) return;
   const mid = height / 2;
   ctx.save();

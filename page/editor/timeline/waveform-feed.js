@@ -1,0 +1,84 @@
+// Feeds a song's samples to the waveform worker chunk by chunk and answers the song's figures.
+// At most a few chunks wait in the worker at a time, so a long song is never held whole on
+// either side. Where no worker can start, the same figures are computed on the page's thread
+// between chunks.
+import { WaveformFigures } from './timeline-peaks.js';
+
+// Frames per chunk of the song's first channel sent to the worker (4 MB of samples).
+export const FEED_CHUNK_FRAMES = 1 << 20;
+const IN_FLIGHT = 2;
+
+const abortError = () => new DOMException('the song was replaced', 'AbortError');
+
+function startWorker() {
+  try {
+    return new Worker(new URL('./waveform-worker.js', import.meta.url), { type: 'module' });
+  } catch (error) {
+    console.warn(`⚠️ the waveform worker could not start; the page computes the waveform: ${error?.message ?? error}`);
+    return null;
+  }
+}
+
+// A worker's conversation: `send` posts a message and `next(type)` waits for the next answer
+// of that type; an error of the worker rejects every wait.
+function conversation(worker) {
+  const waiting = [];
+  let failure = null;
+  worker.onmessage = ({ data }) => waiting.shift()?.resolve(data);
+  worker.onerror = (event) => {
+    event.preventDefault?.();
+    failure = new Error(`the waveform worker failed: ${event.message ?? 'unknown error'}`);
+    for (const wait of waiting.splice(0)) wait.reject(failure);
+  };
+  return {
+    send: (message, transfer = []) => worker.postMessage(message, transfer),
+    next: () => (failure !== null ? Promise.reject(failure) : new Promise((resolve, reject) => waiting.push({ resolve, reject }))),
+  };
+}
+
+/**
+ * The figures of `samples` (a SongSamples) for the spec's canvas; rejects with an AbortError
+ * once `signal` aborts.
+ * @param {import('../../document/song-samples.js').SongSamples} samples
+ * @param {{ exactWidth: number, canvasWidth: number }} canvas
+ * @param {AbortSignal} signal
+ */
+export async function computeSongFigures(samples, canvas, signal) {
+  const spec = { sampleRate: samples.sampleRate, frameCount: samples.frameCount, durationSec: samples.durationSec, ...canvas };
+  const worker = startWorker();
+  if (worker === null) return computeOnPage(samples, spec, signal);
+  const stop = () => worker.terminate();
+  signal.addEventListener('abort', stop);
+  try {
+    const talk = conversation(worker);
+    talk.send({ type: 'start', spec });
+    let inFlight = 0;
+    for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
+      if (signal.aborted) throw abortError();
+      if (inFlight === IN_FLIGHT) {
+        await talk.next();
+        inFlight -= 1;
+      }
+      const channel = chunk.channels[0].slice();
+      talk.send({ type: 'chunk', samples: channel }, [channel.buffer]);
+      inFlight += 1;
+    }
+    if (signal.aborted) throw abortError();
+    talk.send({ type: 'end' });
+    let answer = await talk.next();
+    while (answer.type !== 'figures') answer = await talk.next();
+    return answer.figures;
+  } finally {
+    signal.removeEventListener('abort', stop);
+    stop();
+  }
+}
+
+async function computeOnPage(samples, spec, signal) {
+  const figures = new WaveformFigures(spec);
+  for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
+    if (signal.aborted) throw abortError();
+    figures.add(chunk.channels[0]);
+  }
+  return figures.result();
+}

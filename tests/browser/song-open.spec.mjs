@@ -1,0 +1,94 @@
+// Opening a song: the grid as soon as its length is known, the waveform when its figures come
+// from the worker, a newer song's figures never mixed with an older one's, and the song's
+// samples read in pieces the same as a whole decode.
+import { test, expect } from '@playwright/test';
+import { audioFixture, openPageWithSong } from './audio-fixtures.mjs';
+
+test.use({ viewport: { width: 1600, height: 1000 } });
+
+// Pixels of the waveform's colour on the band.
+const wavePixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('wave');
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  let count = 0;
+  for (let i = 0; i < data.length; i += 4) if (data[i] === 0x66 && data[i + 1] === 0xc2 && data[i + 2] === 0xff) count += 1;
+  return count;
+});
+
+// Chooses a song in the page's file chooser and dismisses the message that follows.
+async function choose(page, name) {
+  await page.setInputFiles('#fileInput', audioFixture(name));
+  await page.locator('#messageModal').waitFor({ state: 'visible', timeout: 20000 });
+  await page.locator('#messageModalButtons button').first().click();
+}
+
+test('the grid comes at once, the waveform with its figures; a replaced song\'s late figures are dropped', async ({ page }) => {
+  // Holds back the figures every waveform worker answers until the test lets them through.
+  await page.addInitScript(() => {
+    window.heldFigures = [];
+    const NativeWorker = window.Worker;
+    window.Worker = class extends NativeWorker {
+      set onmessage(handler) {
+        super.onmessage = (event) => (event.data?.type === 'figures' ? window.heldFigures.push(() => handler(event)) : handler(event));
+      }
+
+      get onmessage() {
+        return super.onmessage;
+      }
+    };
+  });
+  await openPageWithSong(page, 'tone-10s.wav');
+  await expect.poll(() => page.evaluate(() => window.heldFigures.length)).toBe(1);
+  expect(await page.evaluate(() => State.gridEls[0].length)).toBe(100);
+  expect(await wavePixels(page)).toBe(0);
+
+  await choose(page, 'tone-3s.mp3');
+  expect(await page.evaluate(() => Math.round(State.durationSec))).toBe(3);
+  await expect.poll(() => page.evaluate(() => window.heldFigures.length)).toBe(2);
+  await page.evaluate(() => window.heldFigures[0]());
+  expect(await wavePixels(page), 'the first song\'s figures are not drawn').toBe(0);
+
+  await page.evaluate(() => window.heldFigures[1]());
+  await expect.poll(() => wavePixels(page)).toBeGreaterThan(1000);
+  // Drawn for the second song: its 3 s fill the band's 600 px, nothing beyond.
+  const drawnColumns = await page.evaluate(() => {
+    const canvas = document.getElementById('wave');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const columns = new Set();
+    for (let i = 0; i < data.length; i += 4) if (data[i] === 0x66 && data[i + 2] === 0xff) columns.add((i / 4) % canvas.width);
+    return { last: Math.max(...columns), width: canvas.width };
+  });
+  expect(drawnColumns.last).toBeGreaterThan(550);
+  expect(drawnColumns.last).toBeLessThan(drawnColumns.width);
+});
+
+test('an MP3 read in pieces has the samples of a decode of the whole file', async ({ page }) => {
+  test.setTimeout(60000);
+  for (const path of [audioFixture('tone-3s.mp3'), '/usr/share/games/asc/music/machine_wars.mp3']) {
+    await openPageWithSong(page, path);
+    const compared = await page.evaluate(async () => {
+      const { byteSourceOf, mp3SongSamples } = await import('./editor/playback/song-stream.js');
+      const file = AudioMod.getCurrentFile();
+      const pieces = await mp3SongSamples(byteSourceOf(file));
+      const whole = await new OfflineAudioContext(pieces.channelCount, 1, pieces.sampleRate).decodeAudioData(await file.arrayBuffer());
+      const reference = whole.getChannelData(pieces.channelCount - 1);
+      let worst = 0;
+      let loudest = 0;
+      let frames = 0;
+      // Pieces of about 1.5 s, so the song is read in many of them.
+      for await (const chunk of pieces.chunks({ maxFrames: 66000 })) {
+        const channel = chunk.channels[pieces.channelCount - 1];
+        for (let i = 0; i < channel.length; i += 1) {
+          worst = Math.max(worst, Math.abs(channel[i] - reference[chunk.startFrame + i]));
+          loudest = Math.max(loudest, Math.abs(reference[chunk.startFrame + i]));
+        }
+        frames += channel.length;
+      }
+      return { frames, wholeFrames: whole.length, worst, loudest };
+    });
+    expect(compared.frames, path).toBe(compared.wholeFrames);
+    expect(compared.loudest, path).toBeGreaterThan(0.2);
+    expect(compared.worst, path).toBeLessThan(0.01);
+    await page.goto('about:blank');
+  }
+});
