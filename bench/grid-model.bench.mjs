@@ -1,8 +1,8 @@
 // The show grid model of a 1-minute and a 60-minute song (602 and 36,002 totalCols; the longer
 // one is 63 × 36,000 cells), in Node and in Chromium (the engine family of the shell's web
-// view): build time and heap after build, then an edit of one cell and its undo (a light
-// cell painted, a "Spout" level set) through the edit entry point. Each figure is printed for
-// both songs with the ratio 60 min ∶ 1 min. Goals: build < 50 ms, heap < 60 MB, and an edit and
+// view): build time and heap after build, then an edit of one cell and its undo (a light cell
+// painted, a water level set, a "Spout" level set) through the edit entry point. Each figure is
+// printed for both songs with the ratio 60 min ∶ 1 min. Goals: build < 50 ms, heap < 60 MB, and an edit and
 // its undo take about as long in either song (ratio ≤ 1.5). Prints figures; never fails.
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
@@ -53,7 +53,9 @@ async function measureEdits(prefix, runs, songSec, prepare) {
   const col = Math.floor(State.gridEls[0].length / 2);
   const edits = {
     paint: [findRowByLabel('Back Row'), (cell, run) => Object.assign(cell, { color: `#0000${(16 + run).toString(16)}`, hex: `0000${(16 + run).toString(16)}` })],
-    water: [findRowByLabel('Spout'), (cell, run) => Object.assign(cell, { water: 1 + (run % 5), text: String(1 + (run % 5)) })],
+    water: [findRowByLabel('Ring 1 -> A'), (cell, run) => Object.assign(cell, { water: 1 + (run % 5), text: String(1 + (run % 5)) })],
+    // A "Spout" level blocks every "Helix" cell up to the next level: its marks follow the song.
+    spout: [findRowByLabel('Spout'), (cell, run) => Object.assign(cell, { water: 1 + (run % 5), text: String(1 + (run % 5)) })],
   };
   const figures = {};
   for (const [name, [row, change]] of Object.entries(edits)) {
@@ -103,6 +105,8 @@ async function inNode() {
   for (const song of SONGS) builds.push(await measureBuilds(modelUrl, song.totalCols, WARM_BUILDS, collect, heapUsed));
   const { buildGrid } = await import('./lib/headless-services.mjs');
   const prefix = new URL('../page', import.meta.url).href;
+  // A first round warms the engine up, so that neither song pays for the compiling.
+  await measureEdits(prefix, EDIT_RUNS, SONGS[0].seconds, buildGrid);
   const edits = [];
   for (const song of SONGS) edits.push(await measureEdits(prefix, EDIT_RUNS, song.seconds, buildGrid));
   return { builds, edits };
@@ -130,6 +134,7 @@ async function inChromium() {
     return await page.evaluate(async ([source, songs, runs]) => {
       const measure = new Function(`return (${source})`)();
       const prepare = async (seconds) => (await import('./app/editor-start.js')).rebuildGrid(seconds);
+      await measure('.', runs, songs[0].seconds, prepare);
       const results = [];
       for (const song of songs) results.push(await measure('.', runs, song.seconds, prepare));
       return results;
