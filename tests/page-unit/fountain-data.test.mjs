@@ -2,7 +2,7 @@
 // malformed file is refused with the grid left as it was.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { State, CELL_MARK, CommandCache, hasMark, findRowByLabel, ROWS } from '../../page/document/grid-model.js';
+import { State, CELL_MARK, CommandCache, hasMark, isSharedEmpty, findRowByLabel, ROWS } from '../../page/document/grid-model.js';
 import { indexUpTo } from '../../page/document/column-state.js';
 import {
   generateFountainData, loadFountainData, fountainText, LOAD_ERROR_PREFIX,
@@ -146,6 +146,8 @@ test('loading over a show leaves nothing of it behind', async () => {
   paint('Light 3', 15, '00FF00');
   State.hasUnsavedChanges = true;
   await load(fileOf({ Curtain: { 2: { water: 1 } } }, { audioFile: 'Other Song' }));
+  const emptied = [['Speed', 12], ['Sweep Controls', 12], ['Doves', 14], ['Light 3', 15]];
+  for (const [label, col] of emptied) assert.ok(isSharedEmpty(State.gridEls[findRowByLabel(label)][col]), `${label} shares its row's empty record`);
   assert.equal(cellAt('Speed', 12).scSpeed, undefined);
   assert.equal(cellAt('Sweep Controls', 12).text, undefined);
   assert.equal(cellAt('Doves', 14).water, undefined);

@@ -1,7 +1,7 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  State, Grid, setSongDuration, findRowByLabel, CommandCache, addMark, CELL_MARK,
+  State, Grid, setSongDuration, findRowByLabel, CommandCache, addMark, CELL_MARK, isSharedEmpty,
 } from '../../page/document/grid-model.js';
 import {
   UndoHistory, MAX, historyEntries, formatClockTime, entryListItem, clearHistoryOnGridBuild,
@@ -103,6 +103,19 @@ test('first level on a water cell: undo leaves an empty water cell that takes a 
   editCell(cell, 'water', 'Water • Ring 3 -> A @ Level 5', setWater(5)(cell));
   UndoHistory.undo(2);
   assert.deepEqual(picture(cell), { row: RING, col: 7, waterData: true }, 'two entries on one cell: back to the oldest before');
+  assert.ok(isSharedEmpty(State.gridEls[RING][6]) && isSharedEmpty(State.gridEls[RING][8]), 'the neighbours still share the empty record');
+});
+
+test('an edit of empty cells of one row: each cell is its own record, and the undo restores each of them', () => {
+  const cols = [20, 21, 25];
+  const pairs = cols.map((col) => cellAt(RING, col)).map((cell) => ({ cell, mutator: setWater(2)(cell) }));
+  editCells('water', 'Water • 3 cell(s) @ Level 2', pairs);
+  assert.deepEqual(cols.map((col) => State.gridEls[RING][col].water), [2, 2, 2]);
+  assert.equal(State.gridEls[RING][22].water, undefined);
+  refreshed.length = 0;
+  UndoHistory.undo(1);
+  assert.deepEqual(refreshed, [{ minCol: 20, maxCol: 25, count: 3 }], 'three distinct cells after the undo');
+  assert.deepEqual(cols.map((col) => State.gridEls[RING][col].water), [undefined, undefined, undefined]);
 });
 
 test('a refused edit records nothing and leaves every cell as it was', () => {
