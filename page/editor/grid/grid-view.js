@@ -4,9 +4,11 @@
 // and then calls refreshCell / refreshColumns.
 //
 // A row's pool is made of chunks of CHUNK_COLUMNS cells. A chunk shows one run of columns and
-// is placed by a single translation; chunk k always lives in pool chunk k modulo the pool size,
+// is placed by its left offset; chunk k always lives in pool chunk k modulo the pool size,
 // so a scroll moves (and restyles) only the chunks that came into the window, and writes to a
-// cell only what differs from what it shows.
+// cell only what differs from what it shows. Neither chunks nor cells carry a transform or a
+// clip of their own: each would split the row's painting into a piece of its own, and the
+// browser would sort thousands of pieces into layers on every scrolled frame.
 //
 // Row visibility (collapsed categories, closed groups) is view state and lives here too.
 import { COL_W, NAME_W, TIME_W } from '../../document/grid-constants.js';
@@ -78,7 +80,7 @@ function drawCell(view, rowIndex, cellSlot, col) {
   if (shown.className !== look.className) element.className = look.className;
   if (shown.text !== look.text) element.textContent = look.text;
   if (shown.title !== look.title) element.title = look.title;
-  if (shown.background !== look.background) element.style.background = look.background;
+  if (shown.background !== look.background) element.style.backgroundColor = look.background;
   if (shown.color !== look.color) element.style.color = look.color;
   view.shown[cellSlot] = look;
 }
@@ -87,7 +89,7 @@ function drawCell(view, rowIndex, cellSlot, col) {
 function drawChunk(view, rowIndex, slot, chunk) {
   const firstCol = chunk * CHUNK_COLUMNS;
   view.chunkShown[slot] = chunk;
-  view.chunks[slot].style.transform = `translateX(${LEAD_WIDTH + firstCol * COL_W}px)`;
+  view.chunks[slot].style.left = `${LEAD_WIDTH + firstCol * COL_W}px`;
   for (let offset = 0; offset < CHUNK_COLUMNS; offset += 1) {
     const cellSlot = slot * CHUNK_COLUMNS + offset;
     view.cells[cellSlot].dataset.col = firstCol + offset;
