@@ -1,14 +1,17 @@
-// Grid view figures for a one-hour song (36,002 totalCols) in headless Chromium:
+// Grid view figures for a one-minute and a one-hour show in headless Chromium, side by side:
 //   1. building the grid (model + view) until the first paint of the grid view;
-//   2. scrolling the whole grid end to end, frame by frame: the grid view's work per frame
-//      (drawing the columns that came into sight, style and layout), the work of all scroll
-//      listeners of the page together, and the frame intervals.
+//   2. scrolling the grid frame by frame for a fixed number of frames, turning at either end:
+//      the grid view's work per frame (drawing the columns that came into sight, style and
+//      layout), the work of all scroll listeners of the page together, and the frame intervals.
+// An hour-long show should cost no more than a minute-long one: the last lines give the ratio
+// of the one-hour figures to the one-minute ones (goal ≤ 1.5).
 // Prints figures; never fails on a time. Run: node bench/grid-view.bench.mjs
 import { loadavg, cpus } from 'node:os';
-import { chromium } from '@playwright/test';
-import { startServer } from '../scripts/serve.mjs';
+import { withBrowserPage } from './lib/browser-page.mjs';
 
 const BUILD_RUNS = 7;
+const SCROLL_FRAMES = 600;
+const SHOW_SECONDS = [60, 3600];
 const SCROLL_RUNS = [
   // [name, pixels per frame, simulator panel shown]
   ['fast scrub (60 columns per frame)', 1200, true],
@@ -16,7 +19,6 @@ const SCROLL_RUNS = [
   // The simulator draws every frame too; without it the frame intervals show the grid's share.
   ['steady scroll, simulator panel hidden', 200, false],
 ];
-const SONG_SECONDS = 3600;
 
 const median = (values) => percentile(values, 50);
 function percentile(values, p) {
@@ -25,14 +27,14 @@ function percentile(values, p) {
 }
 const ms = (value) => `${value.toFixed(2)} ms`;
 
-async function measureBuild(page) {
-  return page.evaluate(async (seconds) => {
+async function measureBuild(page, seconds) {
+  return page.evaluate(async (songSeconds) => {
     const { buildGridView } = await import('/editor/grid/grid-view.js');
     const { Grid, setSongDuration } = await import('/document/grid-model.js');
     const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     await afterPaint();
     const start = performance.now();
-    setSongDuration(seconds);
+    setSongDuration(songSeconds);
     Grid.build();
     const modelDone = performance.now();
     buildGridView();
@@ -46,11 +48,11 @@ async function measureBuild(page) {
       firstPaintMs: painted - start,
       columns: State.gridEls[0].length,
     };
-  }, SONG_SECONDS);
+  }, seconds);
 }
 
 async function measureScroll(page, pixelsPerFrame) {
-  return page.evaluate(async (step) => {
+  return page.evaluate(async ([step, frames]) => {
     const { updateVisibleColumns } = await import('/editor/grid/grid-view.js');
     const area = document.getElementById('gridArea');
     const rows = document.getElementById('rows');
@@ -72,16 +74,19 @@ async function measureScroll(page, pixelsPerFrame) {
     document.addEventListener('scroll', onScrollStart, true);
     area.addEventListener('scroll', onScrollHandled);
     const maxScroll = area.scrollWidth - area.clientWidth;
+    let direction = 1;
     await new Promise((resolve) => {
       let last = null;
       const tick = (now) => {
         if (last !== null) intervals.push(now - last);
         last = now;
-        if (area.scrollLeft >= maxScroll) {
+        if (intervals.length >= frames) {
           resolve();
           return;
         }
-        area.scrollLeft = Math.min(maxScroll, area.scrollLeft + step);
+        const next = area.scrollLeft + direction * step;
+        if (next >= maxScroll || next <= 0) direction = -direction;
+        area.scrollLeft = Math.max(0, Math.min(maxScroll, next));
         // The grid view's own share: drawing the columns that came into sight, then style and
         // layout of the grid. The scroll event that follows finds nothing left to draw.
         const start = performance.now();
@@ -95,36 +100,21 @@ async function measureScroll(page, pixelsPerFrame) {
     document.removeEventListener('scroll', onScrollStart, true);
     area.removeEventListener('scroll', onScrollHandled);
     return { viewWork, pageWork, intervals, cellElements: document.querySelectorAll('#rows .cell').length };
-  }, pixelsPerFrame);
+  }, [pixelsPerFrame, SCROLL_FRAMES]);
 }
 
-const server = await startServer(0);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [
-    '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--no-first-run', '--autoplay-policy=no-user-gesture-required',
-  ],
-});
-try {
-  const page = await browser.newPage({ viewport: { width: 1700, height: 1200 } });
-  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-  await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length === 63);
-
-  // The machine may be shared: its load puts the figures in context.
-  const load = () => loadavg()[0].toFixed(2);
-  console.log(`machine: ${cpus().length} cores, load average ${load()} at start`);
+// Builds and scrolls one show; prints its figures and answers the ones compared across shows.
+async function measureShow(page, seconds) {
   const builds = [];
-  for (let run = 0; run < BUILD_RUNS; run += 1) builds.push(await measureBuild(page));
-  console.log(`grid view, ${SONG_SECONDS / 60}-minute song (${builds[0].columns} columns × 63 rows), ${BUILD_RUNS} runs:`);
+  for (let run = 0; run < BUILD_RUNS; run += 1) builds.push(await measureBuild(page, seconds));
+  const compared = { firstPaint: median(builds.map((b) => b.firstPaintMs)) };
+  console.log(`grid view, ${seconds / 60}-minute show (${builds[0].columns} columns × 63 rows), ${BUILD_RUNS} builds:`);
   const line = (label, key) => console.log(`  ${label.padEnd(40)} median ${ms(median(builds.map((b) => b[key])))}, `
     + `max ${ms(Math.max(...builds.map((b) => b[key])))}`);
   line('model build (Grid.build)', 'modelMs');
   line('view build (buildGridView)', 'viewMs');
   line('view build to first paint', 'viewPaintMs');
   line('model + view to first paint', 'firstPaintMs');
-  console.log('  (goal: first paint of the grid view < 200 ms)');
 
   for (const [name, step, simulatorShown] of SCROLL_RUNS) {
     await page.evaluate((shown) => {
@@ -133,13 +123,30 @@ try {
     const { viewWork, pageWork, intervals, cellElements } = await measureScroll(page, step);
     const dropped = intervals.filter((interval) => interval > 1.5 * median(intervals)).length;
     const figures = (values) => `median ${ms(median(values))}, p99 ${ms(percentile(values, 99))}, max ${ms(Math.max(...values))}`;
-    console.log(`scrolling end to end, ${name}: ${viewWork.length} frames, ${cellElements} cell elements`);
-    console.log(`  grid view work per frame      ${figures(viewWork)}  (goal p99 < 16 ms)`);
-    console.log(`  all scroll handling per frame ${figures(pageWork)}  (bands and other listeners included)`);
-    console.log(`  frame interval                ${figures(intervals)}, longer than 1.5 frames: ${dropped}`);
+    console.log(`  scrolling, ${name}: ${intervals.length} frames, ${cellElements} cell elements`);
+    console.log(`    grid view work per frame      ${figures(viewWork)}`);
+    console.log(`    all scroll handling per frame ${figures(pageWork)}  (bands and other listeners included)`);
+    console.log(`    frame interval                ${figures(intervals)}, longer than 1.5 frames: ${dropped}`);
+    compared[name] = { median: median(intervals), p99: percentile(intervals, 99) };
+  }
+  return compared;
+}
+
+await withBrowserPage({ viewport: { width: 1700, height: 1200 } }, async (page) => {
+  await page.waitForFunction(() => document.querySelectorAll('#rows .grid-row').length === 63);
+  // The machine may be shared: its load puts the figures in context.
+  const load = () => loadavg()[0].toFixed(2);
+  console.log(`machine: ${cpus().length} cores, load average ${load()} at start`);
+  console.log('goals: frame interval median 16.7 ms; p99 < 20 ms (steady scroll), < 33 ms (fast scrub)');
+  const shows = [];
+  for (const seconds of SHOW_SECONDS) shows.push(await measureShow(page, seconds));
+  const [minute, hour] = shows;
+  const ratio = (a, b) => (a / b).toFixed(2);
+  console.log(`one hour ÷ one minute (goal ≤ 1.5):`);
+  console.log(`  model + view to first paint           ${ratio(hour.firstPaint, minute.firstPaint)}`);
+  for (const [name] of SCROLL_RUNS) {
+    console.log(`  frame interval, ${name.padEnd(40)} median ${ratio(hour[name].median, minute[name].median)}, `
+      + `p99 ${ratio(hour[name].p99, minute[name].p99)}`);
   }
   console.log(`machine load average ${load()} at the end`);
-} finally {
-  await browser.close();
-  server.close();
-}
+});
