@@ -1,4 +1,17 @@
+import { inflateSync } from 'node:zlib';
 import { test, expect } from '@playwright/test';
+
+// The red, green and blue of a one-pixel PNG screenshot (8-bit RGB or RGBA, one row).
+function rgbOfPixel(png) {
+  const data = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const row = inflateSync(Buffer.concat(data));
+  return [row[1], row[2], row[3]];
+}
 
 async function openEditor(page, { markerMode } = {}) {
   await page.addInitScript((stored) => {
@@ -357,6 +370,43 @@ test.describe('horizontal scrolling of a one-hour grid', () => {
       };
     });
     expect(farEnd).toEqual({ text: '4', className: 'cell water-filled', inSight: true, colour: 'rgb(0, 255, 0)' });
+  });
+
+  test('after a long wheel scroll a click paints the cell under the pointer, drawn inside the row\'s grid lines', async ({ page }) => {
+    await openEditor(page);
+    await page.evaluate(async () => {
+      const { rebuildGrid } = await import('/app/editor-start.js');
+      rebuildGrid(3600);
+      State.activeColor = '#FF0000';
+    });
+    await page.locator('.name-row', { hasText: 'WATER | Notes' }).locator('.name-cell').click();
+    const area = await page.locator('#gridArea').boundingBox();
+    await page.mouse.move(area.x + area.width / 2, area.y + 100);
+    for (let turn = 0; turn < 20; turn += 1) await page.mouse.wheel(5000, 0);
+    const scrollLeft = () => page.evaluate(() => document.getElementById('gridArea').scrollLeft);
+    await expect.poll(scrollLeft).toBeGreaterThan(50000);
+    let settled = -1;
+    await expect.poll(async () => {
+      const [before, now] = [settled, await scrollLeft()];
+      settled = now;
+      return now === before;
+    }).toBe(true);
+
+    const row = await page.locator(`.grid-row[data-row="${await page.evaluate(() => findRowByLabel('Back Row'))}"]`).boundingBox();
+    const col = Math.floor((settled + 700 - 140) / 20);
+    const cellLeft = area.x + 140 + col * 20 - settled;
+    await page.mouse.click(cellLeft + 10, row.y + 10);
+    await expect.poll(() => page.evaluate((c) => State.gridEls[findRowByLabel('Back Row')][c].color, col)).toBe('#FF0000');
+
+    // Read back from the screen, with the pointer away so that no hover highlight covers the
+    // row: the painted cell, then the empty cell after it with the grid lines at its right and
+    // bottom edge.
+    await page.mouse.move(1, 1);
+    const pixel = async (x, y) => rgbOfPixel(await page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
+    await expect.poll(() => pixel(cellLeft + 10, row.y + 10)).toEqual([255, 0, 0]);
+    expect(await pixel(cellLeft + 30, row.y + 10)).toEqual([0x8b, 0x8b, 0x8b]);
+    expect(await pixel(cellLeft + 39, row.y + 10)).toEqual([0x1f, 0x1f, 0x1f]);
+    expect(await pixel(cellLeft + 30, row.y + 19)).toEqual([0x1f, 0x1f, 0x1f]);
   });
 
   test('a change made off screen is drawn when its column scrolls back into sight', async ({ page }) => {
