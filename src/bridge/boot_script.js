@@ -73,11 +73,23 @@ if (window.top === window && !window.tq5Shell && window.qt && window.qt.webChann
     && args.contents.length >= TRANSFER_FROM_CHARS;
   const newTicket = () => `tq5-text-${Array.from(crypto.getRandomValues(new Uint8Array(16)),
     (byte) => byte.toString(16).padStart(2, '0')).join('')}`;
+  // The text's UTF-8 bytes. This engine's encodeInto into a buffer made first is several times
+  // quicker than encode; a buffer of one byte per character holds any ASCII text.
+  const utf8Of = (text) => {
+    const encoder = new TextEncoder();
+    let bytes = new Uint8Array(text.length);
+    let { read, written } = encoder.encodeInto(text, bytes);
+    if (read < text.length) {
+      bytes = new Uint8Array(text.length * 3);
+      ({ written } = encoder.encodeInto(text, bytes));
+    }
+    return bytes.subarray(0, written);
+  };
   const transferText = async ({ path, contents }) => {
     const ticket = newTicket();
     await invokeOverChannel('fs.prepareTextTransfer', { path, ticket });
     const finished = invokeOverChannel('fs.finishTextTransfer', { ticket });
-    const url = URL.createObjectURL(new Blob([contents], { type: 'application/octet-stream' }));
+    const url = URL.createObjectURL(new Blob([utf8Of(contents)], { type: 'application/octet-stream' }));
     try {
       const link = document.createElement('a');
       link.href = url;

@@ -2,7 +2,8 @@
 // the settings-store copy and the backup, with every message the user sees.
 import { test, beforeEach, afterEach, mock } from 'node:test';
 import assert from 'node:assert/strict';
-import { State } from '../../page/document/grid-model.js';
+import { State, CommandCache, getWaveRowIndex } from '../../page/document/grid-model.js';
+import { cellForEdit } from '../../page/document/cell-edit.js';
 import { seen, resetSeen, installPageServices } from './page-services.mjs';
 import { provideService } from '../../page/core/services.js';
 import { setCurrentAudioFile, fountainPathFor, currentSong } from '../../page/document/current-song.js';
@@ -405,4 +406,15 @@ test('with a crash logger, saving, opening and the recovery write are logged as 
     'FILE/SaveStart', 'FILE/SaveComplete', 'FILE/RecoveryAutoSaveStart', 'FILE/RecoveryAutoSaveComplete',
     'FILE/LoadStart', 'FILE/LoadComplete', 'FILE/LoadStart', 'FILE/LoadError',
   ]);
+});
+
+test('a save drops the cached commands of blank wave columns, and only where commands were cached', async () => {
+  setCurrentAudioFile(SONG);
+  Object.assign(cellForEdit(getWaveRowIndex(), 4), { waveConfig: '{}', waveStart: 4, waveEnd: 4 });
+  for (const col of [2, 4]) CommandCache.set(col, ['001-019']);
+  const changes = CommandCache.changeCount;
+  assert.equal(await saveFountainFile(), true, alerts.join());
+  assert.equal(CommandCache.get(2), null, 'a blank wave column is generated afresh');
+  assert.deepEqual(CommandCache.get(4), ['001-019'], 'a wave column keeps its commands');
+  assert.equal(CommandCache.changeCount, changes + 1, 'columns never generated are not reported as changed');
 });
