@@ -51,6 +51,15 @@ export const CommandCache = {
     this.entries.delete(col);
   },
 
+  /**
+   * Drops a column's cached commands when none of its cells changed: nothing derived from the
+   * cells hears of it (unlike invalidateColumn), the commands are just generated afresh.
+   * @param {number} col
+   */
+  forgetColumn(col) {
+    this.entries.delete(col);
+  },
+
   /** @param {number} col */
   invalidateFrom(col) {
     this.logChange(col, Infinity);

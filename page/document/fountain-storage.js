@@ -126,14 +126,13 @@ function inTurn(write) {
   return turn;
 }
 
-// Blank wave-row columns get their commands generated afresh after a save. Only columns that
-// hold cached commands are dropped: no cell changed, so nothing else derived from the grid
-// needs to hear of a change for the columns never generated.
+// Blank wave-row columns get their commands generated afresh after a save. No cell changed, so
+// what is derived from the cells (the column index of a long show) is left as it is.
 function dropBlankWaveColumns() {
   try {
     const waveCells = State.gridEls[getWaveRowIndex()] ?? [];
     for (let col = 0; col < waveCells.length; col += 1) {
-      if (CommandCache.get(col) !== null && isCellEmpty(waveCells[col])) CommandCache.invalidateColumn(col);
+      if (isCellEmpty(waveCells[col])) CommandCache.forgetColumn(col);
     }
   } catch (error) {
     console.error(`❌ Dropping cached wave columns failed: ${errorText(error)}`);

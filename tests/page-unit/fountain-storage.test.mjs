@@ -408,7 +408,7 @@ test('with a crash logger, saving, opening and the recovery write are logged as 
   ]);
 });
 
-test('a save drops the cached commands of blank wave columns, and only where commands were cached', async () => {
+test('a save drops the cached commands of blank wave columns without reporting a change of cells', async () => {
   setCurrentAudioFile(SONG);
   Object.assign(cellForEdit(getWaveRowIndex(), 4), { waveConfig: '{}', waveStart: 4, waveEnd: 4 });
   for (const col of [2, 4]) CommandCache.set(col, ['001-019']);
@@ -416,5 +416,5 @@ test('a save drops the cached commands of blank wave columns, and only where com
   assert.equal(await saveFountainFile(), true, alerts.join());
   assert.equal(CommandCache.get(2), null, 'a blank wave column is generated afresh');
   assert.deepEqual(CommandCache.get(4), ['001-019'], 'a wave column keeps its commands');
-  assert.equal(CommandCache.changeCount, changes + 1, 'columns never generated are not reported as changed');
+  assert.equal(CommandCache.changeCount, changes, 'what is derived from the cells is kept');
 });
