@@ -49,7 +49,8 @@ async function measureDelivery(session, songPath) {
   let outOfOrder = 0;
   for (let i = 1; i < columns.length; i += 1) if (columns[i] < columns[i - 1]) outOfOrder += 1;
   console.log(`column delivery over ${PLAY_SECONDS} s (${heard.length} events, columns ${first}–${last}):`);
-  console.log(`  lag behind the song: median ${median(lagMs).toFixed(1)} ms, p99 ${percentile(lagMs, 0.99).toFixed(1)} ms, max ${Math.max(...lagMs).toFixed(1)} ms, over 100 ms: ${lagMs.filter((ms) => ms > 100).length}`);
+  const late = heard.filter((_, i) => lagMs[i] > 100).map((event, i) => `${event.column} (${lagMs.filter((ms) => ms > 100)[i].toFixed(0)} ms)`);
+  console.log(`  lag behind the song: median ${median(lagMs).toFixed(1)} ms, p99 ${percentile(lagMs, 0.99).toFixed(1)} ms, max ${Math.max(...lagMs).toFixed(1)} ms, over 100 ms: ${late.length}${late.length > 0 ? ` (columns ${late.join(', ')})` : ''}`);
   console.log(`  invoke → event: median ${median(roundTripMs).toFixed(1)} ms, p99 ${percentile(roundTripMs, 0.99).toFixed(1)} ms, max ${Math.max(...roundTripMs)} ms`);
   console.log(`  missed ${last - first + 1 - distinct.size}, duplicated ${columns.length - distinct.size}, out of order ${outOfOrder}`);
 }
