@@ -9,9 +9,11 @@ const SAMPLE_RATE = 44100;
 const RUNS = 5;
 
 // Runs in whatever engine loads it: builds an hour of a two-channel song with a synthetic
-// signal and times the song's figures from a fresh song object each run (nothing cached).
+// signal and times the song's figures from fresh figures each run (nothing cached): "full"
+// alone, then the first pass a song's worker makes ("full", "rms" and the band scope) and the
+// pass of one filtered view, each fed in 2^20-frame chunks.
 async function measurePeaks(peaksUrl, songSec, sampleRate, runs) {
-  const { songWaveformFromAudioBuffer } = await import(peaksUrl);
+  const { computeMinMaxPeaks, WaveformFigures, songWaveformOfSamples } = await import(peaksUrl);
   const length = songSec * sampleRate;
   const makeChannel = (phase) => {
     const samples = new Float32Array(length);
@@ -22,8 +24,7 @@ async function measurePeaks(peaksUrl, songSec, sampleRate, runs) {
     }
     return samples;
   };
-  const channels = [makeChannel(0), makeChannel(1)];
-  const buffer = { numberOfChannels: 2, sampleRate, duration: songSec, getChannelData: (n) => channels[n] };
+  const channel = makeChannel(0);
   const exact = Math.round(songSec * 200);
   const canvas = Math.min(exact, 32000);
   const time = (work) => {
@@ -31,25 +32,30 @@ async function measurePeaks(peaksUrl, songSec, sampleRate, runs) {
     work();
     return performance.now() - start;
   };
-  const result = { full: [], low: [], rms: [], bandscope: [], cached: [] };
+  const spec = { sampleRate, frameCount: length, durationSec: songSec, exactWidth: exact, canvasWidth: canvas };
+  const song = songWaveformOfSamples(channel, spec);
+  const result = { full: [], first: [], low: [], cached: [] };
+  const pass = (views) => () => {
+    const figures = new WaveformFigures(spec, views);
+    for (let at = 0; at < length; at += 1 << 20) figures.add(channel.subarray(at, at + (1 << 20)));
+    figures.result();
+  };
   for (let run = 0; run < runs; run += 1) {
-    const song = songWaveformFromAudioBuffer(buffer);
-    result.full.push(time(() => song.peaks('full', exact, canvas)));
+    result.full.push(time(() => computeMinMaxPeaks(channel, sampleRate, exact, canvas)));
     result.cached.push(time(() => song.peaks('full', exact, canvas)));
     if (run < 2) {
-      result.low.push(time(() => song.peaks('low', exact, canvas)));
-      result.rms.push(time(() => song.rmsSegments()));
-      result.bandscope.push(time(() => song.bandScopeLevels(canvas)));
+      result.first.push(time(pass(undefined)));
+      result.low.push(time(pass(['low'])));
     }
   }
   return result;
 }
 
 function reportPeaks(engine, result) {
-  console.log(`${engine}: peaks "full" (60 min, 44.1 kHz stereo, 158,760,000 samples per channel) ${summary(result.full)}`);
-  console.log(`${engine}: the same peaks again from the song's cache ${summary(result.cached)}`);
-  console.log(`${engine}: other views, once per song: "low" filtered peaks ${summary(result.low)}, `
-    + `"rms" segments ${summary(result.rms)}, band scope levels ${summary(result.bandscope)}`);
+  console.log(`${engine}: peaks "full" (60 min, 44.1 kHz, 158,760,000 samples of the first channel) ${summary(result.full)}`);
+  console.log(`${engine}: the same peaks again from the song's figures ${summary(result.cached)}`);
+  console.log(`${engine}: the worker's first pass over the song in chunks ("full", "rms", band scope) ${summary(result.first)}; `
+    + `a filtered view's own pass ("low") ${summary(result.low)}`);
 }
 
 // On the real page: an hour-long grid, the waveform drawn from cached peaks, then the redraw
@@ -58,12 +64,13 @@ async function measureScrollRedraw(page) {
   return page.evaluate(async (songSec) => {
     const { rebuildGrid } = await import('./app/editor-start.js');
     const bands = await import('./editor/timeline/timeline-bands.js');
+    const { songSamplesOfChannels } = await import('./document/song-samples.js');
     rebuildGrid(songSec);
     // A quiet hour at 8 kHz keeps the page's memory small; drawing works from peaks alone.
-    const buffer = new AudioBuffer({ length: 8000 * songSec, sampleRate: 8000, numberOfChannels: 1 });
-    const channel = buffer.getChannelData(0);
-    for (let i = 0; i < channel.length; i += 1) channel[i] = 0.5 * Math.sin(i / 9);
-    bands.setWaveformAudio(buffer);
+    const channel = Float32Array.from({ length: 8000 * songSec }, (_, i) => 0.5 * Math.sin(i / 9));
+    const drawn = new Promise((resolve) => { bands.onWaveformDrawn(resolve); });
+    bands.setWaveformSamples(Promise.resolve(songSamplesOfChannels([channel], 8000)));
+    await drawn;
     const band = document.getElementById('markerBand');
     const ticks = document.getElementById('ticks');
     const flush = () => ticks.getContext('2d').getImageData(0, 0, 1, 1);

@@ -191,7 +191,7 @@ test.describe('waveform band', () => {
 
     for (const spectrum of ['low', 'rms']) {
       await page.evaluate(async (s) => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ spectrum: s }), spectrum);
-      expect(await wavePixels(page), spectrum).toBeGreaterThan(4000);
+      await expect.poll(() => wavePixels(page), spectrum).toBeGreaterThan(4000); // a filtered view comes in a pass of its own
     }
     await page.evaluate(async () => (await import('./editor/timeline/timeline-bands.js')).applyViewState({ waveform: false }));
     await expect(page.locator('#wave')).toHaveCSS('opacity', '0');

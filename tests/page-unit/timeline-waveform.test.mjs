@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   computeMinMaxPeaks, computeRmsSegments, computeBandScopeLevels, samplesPerPixel, biquadCoefficients,
-  SPECTRUM_FILTERS, WaveformFigures, songWaveformOfSamples, rmsSegmentCount,
+  SPECTRUM_FILTERS, WaveformFigures, SongWaveform, FIRST_VIEWS, songWaveformOfSamples, rmsSegmentCount,
 } from '../../page/editor/timeline/timeline-peaks.js';
 import {
   drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder, bandBoost, halfBrightness,
@@ -110,23 +110,36 @@ test('figures read in chunks equal the figures of the whole song, whatever the c
   ];
   for (const [exactWidth, canvasWidth] of cases) {
     const spec = { sampleRate: 8000, durationSec: samples.length / 8000, frameCount: samples.length, exactWidth, canvasWidth };
-    const whole = songWaveformOfSamples(samples, spec).figures;
-    assert.deepEqual(whole.peaks.full, computeMinMaxPeaks(samples, 8000, exactWidth, canvasWidth));
-    assert.deepEqual(whole.rms, computeRmsSegments(samples, 8000, spec.durationSec));
-    assert.deepEqual(whole.scope, computeBandScopeLevels(samples, canvasWidth));
-    assert.deepEqual(Object.keys(whole.peaks), ['full', 'low', 'mid', 'vocal', 'high']);
+    const views = ['full', 'low', 'mid', 'vocal', 'high', 'rms', 'scope'];
+    const whole = new WaveformFigures(spec, views);
+    whole.add(samples);
+    const expected = whole.result();
+    assert.deepEqual(expected.views.full, computeMinMaxPeaks(samples, 8000, exactWidth, canvasWidth));
+    assert.deepEqual(expected.views.rms, computeRmsSegments(samples, 8000, spec.durationSec));
+    assert.deepEqual(expected.views.scope, computeBandScopeLevels(samples, canvasWidth));
+    assert.deepEqual(Object.keys(expected.views), views);
     for (const chunk of [1, 7, 32, 33, 799, 800, 4096, 10000]) {
-      const figures = new WaveformFigures(spec);
+      const figures = new WaveformFigures(spec, views);
       for (let at = 0; at < samples.length; at += chunk) figures.add(samples.subarray(at, at + chunk));
-      assert.deepEqual(figures.result(), whole, `chunks of ${chunk} at ${exactWidth}/${canvasWidth} px`);
+      assert.deepEqual(figures.result(), expected, `chunks of ${chunk} at ${exactWidth}/${canvasWidth} px`);
     }
   }
 });
 
-test('a song keeps its figures for the canvas they were computed for', () => {
-  const song = songWaveformOfSamples(sine(440, 8000, 2), { sampleRate: 8000, durationSec: 2, exactWidth: 400, canvasWidth: 400 });
-  assert.equal(song.peaks('full', 400, 400), song.peaks('full', 400, 400));
-  assert.notEqual(song.peaks('low', 400, 400), song.peaks('full', 400, 400));
+test('a song keeps its figures for the canvas they were computed for; a filtered view comes in a pass of its own', () => {
+  const samples = sine(440, 8000, 2);
+  const spec = { sampleRate: 8000, durationSec: 2, frameCount: samples.length, exactWidth: 400, canvasWidth: 400 };
+  const pass = (views) => {
+    const figures = new WaveformFigures(spec, views);
+    figures.add(samples);
+    return figures.result();
+  };
+  const song = new SongWaveform(pass(FIRST_VIEWS));
+  assert.deepEqual(Object.keys(song.views), ['full', 'rms', 'scope']);
+  assert.equal(song.peaks('full', 400, 400), song.views.full);
+  assert.equal(song.peaks('low', 400, 400), null, 'not computed yet');
+  song.addViews(pass(['low']));
+  assert.deepEqual(song.peaks('low', 400, 400), songWaveformOfSamples(samples, spec).peaks('low', 400, 400));
   assert.equal(song.peaks('full', 400, 300), null, 'another canvas needs its own figures');
   assert.equal(song.bandScopeLevels(300), null);
   assert.equal(song.rmsSegments().length, 20);

@@ -14,7 +14,7 @@ import {
 } from './timeline-geometry.js';
 import { drawTickSpan, notesInSpan, tickSpanOrigin } from './timeline-ticks.js';
 import { drawMinMaxWaveform, drawLoudnessBars, drawBandScope, drawPlaceholder, drawBackground } from './timeline-waveform.js';
-import { SongWaveform } from './timeline-peaks.js';
+import { FIRST_VIEWS, SongWaveform } from './timeline-peaks.js';
 import { computeSongFigures } from './waveform-feed.js';
 import { ScrollSync } from './scroll-sync.js';
 import { VirtualScrollbar } from './timeline-scrollbar.js';
@@ -37,7 +37,8 @@ export const currentViewState = {
 // song's figures.
 const WAVE_SOURCE = Object.freeze({ NONE: 'none', PENDING: 'pending', UNAVAILABLE: 'unavailable', SONG: 'song' });
 let waveSource = WAVE_SOURCE.NONE;
-// The song's samples, its figures once computed, and the computation under way.
+// The song's samples, its figures once computed, and the computation under way ({ controller,
+// key }: what it computes).
 let songSamples = null;
 let song = null;
 let computing = null;
@@ -96,14 +97,15 @@ export function redrawWaveform(spectrum = currentViewState.spectrum) {
     drawPlaceholder(ctx, width, height);
     return;
   }
-  if (waveSource === WAVE_SOURCE.PENDING || !song.fits(sizes.waveDisplayWidth, width)) {
+  const view = currentViewState.visualizationMode === 'bandscope' ? 'scope' : spectrum;
+  if (waveSource === WAVE_SOURCE.PENDING || !song.fits(sizes.waveDisplayWidth, width) || !(song.viewFor(view) in song.views)) {
     drawBackground(ctx, width, height);
-    if (waveSource === WAVE_SOURCE.SONG) computeFigures();
+    if (waveSource === WAVE_SOURCE.SONG) computeFigures(view);
     return;
   }
-  if (currentViewState.visualizationMode === 'bandscope') {
+  if (view === 'scope') {
     drawBandScope(ctx, song.bandScopeLevels(width), width, height);
-  } else if (spectrum === 'rms') {
+  } else if (view === 'rms') {
     drawLoudnessBars(ctx, song.rmsSegments(), width, height);
   } else {
     drawMinMaxWaveform(ctx, song.peaks(spectrum, sizes.waveDisplayWidth, width), width, height);
@@ -125,28 +127,34 @@ export function onWaveformDrawn(listener) {
 export async function setWaveformSamples(samplesPromise) {
   forgetSong(WAVE_SOURCE.PENDING);
   const asked = computing;
-  const samples = await samplesPromise;
-  if (computing !== asked || waveSource !== WAVE_SOURCE.PENDING) return;
+  const samples = await samplesPromise.catch(() => null);
+  if (computing !== asked) return;
   songSamples = samples;
   if (samples === null) forgetSong(WAVE_SOURCE.UNAVAILABLE);
-  else await computeFigures();
+  else await computeFigures(currentViewState.spectrum);
 }
 
-// Computes the song's figures for the canvas as it is sized now, then draws them.
-async function computeFigures() {
+// Computes what the band lacks to draw `view` on the canvas as sized now (with the first
+// views when the song has no figures for this canvas yet), then draws.
+async function computeFigures(view) {
   const canvas = element('wave');
   if (!canvas || !sizes || songSamples === null) return;
-  computing?.abort();
-  const controller = new AbortController();
-  computing = controller;
-  waveSource = WAVE_SOURCE.PENDING;
+  const canvasSpec = { exactWidth: sizes.waveDisplayWidth, canvasWidth: canvas.width };
+  const fresh = song === null || !song.fits(canvasSpec.exactWidth, canvasSpec.canvasWidth);
+  const views = fresh ? [...new Set([...FIRST_VIEWS, view])] : [view];
+  const key = `${canvasSpec.exactWidth}:${canvasSpec.canvasWidth}:${views.join()}`;
+  if (computing?.key === key) return;
+  computing?.controller.abort();
+  const job = { controller: new AbortController(), key };
+  computing = job;
   try {
-    const figures = await computeSongFigures(songSamples, { exactWidth: sizes.waveDisplayWidth, canvasWidth: canvas.width }, controller.signal);
-    if (computing !== controller) return;
-    song = new SongWaveform(figures);
+    const figures = await computeSongFigures(songSamples, canvasSpec, views, job.controller.signal);
+    if (computing !== job) return;
+    if (fresh) song = new SongWaveform(figures);
+    else song.addViews(figures);
     waveSource = WAVE_SOURCE.SONG;
   } catch (error) {
-    if (computing !== controller || error?.name === 'AbortError') return;
+    if (computing !== job || error?.name === 'AbortError') return;
     console.warn(`⚠️ the waveform could not be computed: ${error?.message ?? error}`);
     waveSource = WAVE_SOURCE.UNAVAILABLE;
   }
@@ -155,8 +163,8 @@ async function computeFigures() {
 }
 
 function forgetSong(source) {
-  computing?.abort();
-  computing = source === WAVE_SOURCE.PENDING ? new AbortController() : null;
+  computing?.controller.abort();
+  computing = source === WAVE_SOURCE.PENDING ? { controller: new AbortController(), key: 'samples' } : null;
   songSamples = null;
   song = null;
   waveSource = source;

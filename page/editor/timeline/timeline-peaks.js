@@ -206,16 +206,16 @@ export function computeBandScopeLevels(samples, canvasWidth) {
   return scan.result();
 }
 
-// The spectrum views a song is drawn with: "full" and every filter this sample rate can build
-// (a filter that cannot be built is drawn as "full").
-function peakViews(sampleRate) {
-  const views = { full: null };
-  for (const [name, filter] of Object.entries(SPECTRUM_FILTERS)) {
-    const coefficients = biquadCoefficients(filter, sampleRate);
-    if (coefficients !== null) views[name] = coefficients;
-  }
-  return views;
+// The peak view each spectrum is drawn from: its own filter, or "full" where the filter
+// cannot be built at this sample rate.
+export function peakViewOf(spectrum, sampleRate) {
+  const filter = SPECTRUM_FILTERS[spectrum];
+  return filter && biquadCoefficients(filter, sampleRate) !== null ? spectrum : 'full';
 }
+
+// What a song's first pass computes: the plain peaks and both loudness views; a filtered view
+// is computed in a pass of its own when it is first shown.
+export const FIRST_VIEWS = Object.freeze(['full', 'rms', 'scope']);
 
 /**
  * What one song's figures are computed for: its first channel's rate and length and the
@@ -223,66 +223,73 @@ function peakViews(sampleRate) {
  * @typedef {{ sampleRate: number, frameCount: number, durationSec: number, exactWidth: number, canvasWidth: number }} FigureSpec
  */
 
-// Every view of one song's waveform in one pass over its first channel: add the samples in
-// order, in runs of any length, then take the result.
+// The views `views` (peak views by spectrum name, "rms" and "scope") of one song's waveform in
+// one pass over its first channel: add the samples in order, in runs of any length, then take
+// the result.
 export class WaveformFigures {
-  constructor({ sampleRate, frameCount, durationSec, exactWidth, canvasWidth }) {
+  constructor({ sampleRate, frameCount, durationSec, exactWidth, canvasWidth }, views = FIRST_VIEWS) {
     const rate = sampleRate || DEFAULT_SAMPLE_RATE;
     const width = Math.max(0, canvasWidth);
     const spp = samplesPerPixel(rate, exactWidth, width);
     this.spec = { sampleRate: rate, frameCount, durationSec, exactWidth, canvasWidth: width };
-    this.peaks = Object.entries(peakViews(rate)).map(([name, coefficients]) => [name, new PeakScan(spp, width, coefficients)]);
-    this.rms = rmsScan(rate, durationSec);
-    this.scope = bandScopeScan(frameCount, width);
+    const peakViews = [...new Set(views.filter((view) => view === 'full' || view in SPECTRUM_FILTERS).map((view) => peakViewOf(view, rate)))];
+    this.scans = [
+      ...peakViews.map((view) => [view, new PeakScan(spp, width, view === 'full' ? null : biquadCoefficients(SPECTRUM_FILTERS[view], rate))]),
+      ...(views.includes('rms') ? [['rms', rmsScan(rate, durationSec)]] : []),
+      ...(views.includes('scope') ? [['scope', bandScopeScan(frameCount, width)]] : []),
+    ];
   }
 
   add(samples) {
-    for (const [, scan] of this.peaks) scan.add(samples);
-    this.rms.add(samples);
-    this.scope.add(samples);
+    for (const [, scan] of this.scans) scan.add(samples);
   }
 
-  // { spec, peaks: { full, low, … }, rms, scope }: plain typed arrays, fit to pass to a worker.
+  // { spec, views: { full: { mins, maxs }, rms, … } }: plain typed arrays, fit to pass to a
+  // worker.
   result() {
-    return {
-      spec: this.spec,
-      peaks: Object.fromEntries(this.peaks.map(([name, scan]) => [name, scan.result()])),
-      rms: this.rms.result(),
-      scope: this.scope.result(),
-    };
+    return { spec: this.spec, views: Object.fromEntries(this.scans.map(([name, scan]) => [name, scan.result()])) };
   }
 }
 
-// One song's drawing figures for the canvas they were computed for; a drawing at another
-// width gets null (the band then asks for figures at that width).
+// One song's drawing figures for the canvas they were computed for. A view not computed yet,
+// or a drawing at another width, gets null (the band then asks for those figures).
 export class SongWaveform {
   constructor(figures) {
-    this.figures = figures;
+    this.spec = figures.spec;
+    this.views = { ...figures.views };
+  }
+
+  // Adds the views of another pass over the same song for the same canvas.
+  addViews(figures) {
+    if (this.fits(figures.spec.exactWidth, figures.spec.canvasWidth)) Object.assign(this.views, figures.views);
   }
 
   fits(exactWidth, canvasWidth) {
-    const { spec } = this.figures;
-    return spec.exactWidth === exactWidth && spec.canvasWidth === canvasWidth;
+    return this.spec.exactWidth === exactWidth && this.spec.canvasWidth === canvasWidth;
+  }
+
+  // The view a drawing needs: a peak view by spectrum, "rms" or "scope".
+  viewFor(spectrum) {
+    return spectrum === 'rms' || spectrum === 'scope' ? spectrum : peakViewOf(spectrum, this.spec.sampleRate);
   }
 
   // Peaks for spectrum "full" or a filtered one.
   peaks(spectrum, exactWidth, canvasWidth) {
-    if (!this.fits(exactWidth, canvasWidth)) return null;
-    return this.figures.peaks[spectrum] ?? this.figures.peaks.full;
+    return this.fits(exactWidth, canvasWidth) ? this.views[this.viewFor(spectrum)] ?? null : null;
   }
 
   rmsSegments() {
-    return this.figures.rms;
+    return this.views.rms ?? null;
   }
 
   bandScopeLevels(canvasWidth) {
-    return this.figures.spec.canvasWidth === canvasWidth ? this.figures.scope : null;
+    return this.spec.canvasWidth === canvasWidth ? this.views.scope ?? null : null;
   }
 }
 
-// The figures of a song held whole (one channel's samples) for one canvas.
+// The figures of a song held whole (one channel's samples) for one canvas, every view.
 export function songWaveformOfSamples(channel, spec) {
-  const figures = new WaveformFigures({ ...spec, frameCount: channel.length });
+  const figures = new WaveformFigures({ ...spec, frameCount: channel.length }, ['full', ...Object.keys(SPECTRUM_FILTERS), 'rms', 'scope']);
   figures.add(channel);
   return new SongWaveform(figures.result());
 }

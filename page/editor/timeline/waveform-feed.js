@@ -37,21 +37,22 @@ function conversation(worker) {
 }
 
 /**
- * The figures of `samples` (a SongSamples) for the spec's canvas; rejects with an AbortError
- * once `signal` aborts.
+ * The figures of `samples` (a SongSamples) for the spec's canvas, the views `views`; rejects
+ * with an AbortError once `signal` aborts.
  * @param {import('../../document/song-samples.js').SongSamples} samples
  * @param {{ exactWidth: number, canvasWidth: number }} canvas
+ * @param {string[]} views
  * @param {AbortSignal} signal
  */
-export async function computeSongFigures(samples, canvas, signal) {
+export async function computeSongFigures(samples, canvas, views, signal) {
   const spec = { sampleRate: samples.sampleRate, frameCount: samples.frameCount, durationSec: samples.durationSec, ...canvas };
   const worker = startWorker();
-  if (worker === null) return computeOnPage(samples, spec, signal);
+  if (worker === null) return computeOnPage(samples, spec, views, signal);
   const stop = () => worker.terminate();
   signal.addEventListener('abort', stop);
   try {
     const talk = conversation(worker);
-    talk.send({ type: 'start', spec });
+    talk.send({ type: 'start', spec, views });
     let inFlight = 0;
     for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
       if (signal.aborted) throw abortError();
@@ -74,8 +75,8 @@ export async function computeSongFigures(samples, canvas, signal) {
   }
 }
 
-async function computeOnPage(samples, spec, signal) {
-  const figures = new WaveformFigures(spec);
+async function computeOnPage(samples, spec, views, signal) {
+  const figures = new WaveformFigures(spec, views);
   for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
     if (signal.aborted) throw abortError();
     figures.add(chunk.channels[0]);
