@@ -92,3 +92,34 @@ test('an MP3 read in pieces has the samples of a decode of the whole file', asyn
     await page.goto('about:blank');
   }
 });
+
+test('a long song\'s figures arrive from the worker although it answers chunks while the page reads the next', async ({ page }) => {
+  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+  await page.goto('index.html');
+  const outcome = await page.evaluate(async () => {
+    const { computeSongFigures, FEED_CHUNK_FRAMES } = await import('./editor/timeline/waveform-feed.js');
+    const { WaveformFigures } = await import('./editor/timeline/timeline-peaks.js');
+    const frames = FEED_CHUNK_FRAMES * 5;
+    const channel = new Float32Array(frames).map((_, i) => Math.sin(i / 7) * ((i % 9000) / 9000));
+    const sampleRate = 8000;
+    // A source slow to give each chunk, as a decode is: the worker's answers come while nobody waits.
+    const song = {
+      sampleRate, channelCount: 1, frameCount: frames, durationSec: frames / sampleRate,
+      async* chunks({ maxFrames }) {
+        for (let start = 0; start < frames; start += maxFrames) {
+          await new Promise((done) => { setTimeout(done, 100); });
+          yield { startFrame: start, channels: [channel.subarray(start, start + maxFrames)] };
+        }
+      },
+    };
+    const canvas = { exactWidth: Math.round((frames / sampleRate) * 200), canvasWidth: 4000 };
+    const hung = new Promise((done) => { setTimeout(() => done('hung'), 60000); });
+    const figures = await Promise.race([computeSongFigures(song, canvas, ['full'], new AbortController().signal), hung]);
+    if (figures === 'hung') return 'hung';
+    const onPage = new WaveformFigures({ sampleRate, frameCount: frames, durationSec: frames / sampleRate, ...canvas }, ['full']);
+    onPage.add(channel);
+    const expected = onPage.result().views.full;
+    return Array.from(figures.views.full.maxs).every((value, i) => value === expected.maxs[i]) ? 'same' : 'different';
+  });
+  expect(outcome).toBe('same');
+});

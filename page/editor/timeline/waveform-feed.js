@@ -19,12 +19,18 @@ function startWorker() {
   }
 }
 
-// A worker's conversation: `send` posts a message and `next(type)` waits for the next answer
-// of that type; an error of the worker rejects every wait.
+// A worker's conversation: `send` posts a message and `next()` answers the worker's next
+// answer, in order; answers that come while nobody waits are kept for the next call. An error
+// of the worker rejects every wait.
 function conversation(worker) {
   const waiting = [];
+  const arrived = [];
   let failure = null;
-  worker.onmessage = ({ data }) => waiting.shift()?.resolve(data);
+  worker.onmessage = ({ data }) => {
+    const wait = waiting.shift();
+    if (wait === undefined) arrived.push(data);
+    else wait.resolve(data);
+  };
   worker.onerror = (event) => {
     event.preventDefault?.();
     failure = new Error(`the waveform worker failed: ${event.message ?? 'unknown error'}`);
@@ -32,7 +38,11 @@ function conversation(worker) {
   };
   return {
     send: (message, transfer = []) => worker.postMessage(message, transfer),
-    next: () => (failure !== null ? Promise.reject(failure) : new Promise((resolve, reject) => waiting.push({ resolve, reject }))),
+    next: () => {
+      if (arrived.length > 0) return Promise.resolve(arrived.shift());
+      if (failure !== null) return Promise.reject(failure);
+      return new Promise((resolve, reject) => waiting.push({ resolve, reject }));
+    },
   };
 }
 
