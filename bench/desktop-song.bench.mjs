@@ -1,5 +1,6 @@
 // A 100 MB song opened in the desktop shell through its song address: the time from choosing
-// it in the native open dialog to a loaded song (duration known, grid built), then to playing,
+// it in the native open dialog to a loaded song (duration known, grid built) and to its drawn
+// waveform, then to playing,
 // and the memory of the shell's processes and the page's script heap before and after. The
 // song is a WAV made by sox into a temporary folder. Prints figures; never fails on a time.
 import { execFileSync } from 'node:child_process';
@@ -45,12 +46,20 @@ try {
   const heap = () => session.evaluate('performance.memory ? performance.memory.usedJSHeapSize : 0');
   const before = { tree: await treeResidentBytes(session.child.pid), heap: await heap() };
 
-  await session.evaluate(`(() => { document.getElementById('openMenuBtn').click(); return true; })()`);
+  await session.evaluate(`(async () => {
+    const { onWaveformDrawn } = await import('./editor/timeline/timeline-bands.js');
+    window.benchWaveformDrawnAt = null;
+    onWaveformDrawn(() => { window.benchWaveformDrawnAt ??= Date.now(); });
+    document.getElementById('openMenuBtn').click();
+    return true;
+  })()`);
   await chooseInOpenDialog(songPath);
   const chosenAt = Date.now();
   await session.waitFor('AudioMod.getCurrentFileName() === "Long Song.wav" && State.durationSec > 0', 60000);
   const loadedMs = Date.now() - chosenAt;
-  const loaded = await session.evaluate('({ duration: State.durationSec, columns: State.gridEls[0].length, decoded: AudioMod.getDecodedBuffer() !== null, url: AudioMod.getCurrentFile().url })');
+  await session.waitFor('window.benchWaveformDrawnAt !== null', 120000);
+  const waveformMs = (await session.evaluate('window.benchWaveformDrawnAt')) - chosenAt;
+  const loaded = await session.evaluate('({ duration: State.durationSec, columns: State.gridEls[0].length, samples: AudioMod.getSongSamples() !== null, url: AudioMod.getCurrentFile().url })');
   await session.evaluate(`document.querySelector('#messageModalButtons button')?.click()`);
 
   const playStart = Date.now();
@@ -63,8 +72,9 @@ try {
   const after = { tree: await treeResidentBytes(session.child.pid), heap: await heap() };
 
   console.log(`100 MB song through the song address (${(songBytes / MB).toFixed(1)} MB WAV, ${loaded.duration.toFixed(1)} s, `
-    + `${loaded.columns} columns, decoded ${loaded.decoded}, served from ${loaded.url.split('/').slice(0, 4).join('/')}/…)`);
-  console.log(`  chosen → loaded (duration known, grid built): ${loadedMs} ms   seek to 5:00 and play → playing: ${playMs} ms   `
+    + `${loaded.columns} columns, samples readable ${loaded.samples}, served from ${loaded.url.split('/').slice(0, 4).join('/')}/…)`);
+  console.log(`  chosen → loaded (duration known, grid built): ${loadedMs} ms   chosen → waveform drawn: ${waveformMs} ms (goal < 1,000 ms)`);
+  console.log(`  seek to 5:00 and play → playing: ${playMs} ms   `
     + `played 1 s to ${advanced.toFixed(2)} s`);
   console.log(`  memory: shell processes ${(before.tree / MB).toFixed(0)} → ${(after.tree / MB).toFixed(0)} MB resident, `
     + `page script heap ${(before.heap / MB).toFixed(1)} → ${(after.heap / MB).toFixed(1)} MB`);
