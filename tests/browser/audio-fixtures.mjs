@@ -84,3 +84,12 @@ export async function recordPauseTime(page) {
     return page.evaluate(() => window.pausedAt);
   };
 }
+
+// Pixels of the waveform's colour on the waveform band.
+export const wavePixels = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('wave');
+  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  let count = 0;
+  for (let i = 0; i < data.length; i += 4) if (data[i] === 0x66 && data[i + 1] === 0xc2 && data[i + 2] === 0xff) count += 1;
+  return count;
+});

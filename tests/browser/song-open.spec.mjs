@@ -2,18 +2,9 @@
 // from the worker, a newer song's figures never mixed with an older one's, and the song's
 // samples read in pieces the same as a whole decode.
 import { test, expect } from '@playwright/test';
-import { audioFixture, openPageWithSong } from './audio-fixtures.mjs';
+import { audioFixture, openPageWithSong, wavePixels } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1000 } });
-
-// Pixels of the waveform's colour on the band.
-const wavePixels = (page) => page.evaluate(() => {
-  const canvas = document.getElementById('wave');
-  const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-  let count = 0;
-  for (let i = 0; i < data.length; i += 4) if (data[i] === 0x66 && data[i + 1] === 0xc2 && data[i + 2] === 0xff) count += 1;
-  return count;
-});
 
 // Chooses a song in the page's file chooser and dismisses the message that follows.
 async function choose(page, name) {

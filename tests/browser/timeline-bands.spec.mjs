@@ -1,4 +1,5 @@
 import { test, expect } from '@playwright/test';
+import { wavePixels } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1100 } });
 
@@ -169,15 +170,6 @@ test.describe('playheads', () => {
 });
 
 test.describe('waveform band', () => {
-  // Count of pixels of the waveform colour in the canvas's middle third.
-  const wavePixels = (page) => page.evaluate(() => {
-    const canvas = document.getElementById('wave');
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    let count = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] === 0x66 && data[i + 1] === 0xc2 && data[i + 2] === 0xff) count += 1;
-    return count;
-  });
-
   test('a song is drawn once its figures arrive; a song without samples shows the placeholder', async ({ page }) => {
     await loadSongOfLength(page, 20);
     expect(await wavePixels(page)).toBe(0);
