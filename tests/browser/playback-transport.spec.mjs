@@ -191,7 +191,9 @@ test.describe('playing', () => {
     await expect.poll(sinceRestart, AUDIO_TIMEOUT).toBeGreaterThanOrEqual(3);
     const played = await page.evaluate(() => window.playedColumns);
     const restart = played.indexOf(0);
-    expect(played.slice(0, restart)).toEqual(Array.from({ length: 10 }, (_, i) => 20 + i));
+    // The player gives the song's length, so the last column is whatever its grid ends with.
+    const columns = await page.evaluate(() => State.gridEls[0].length);
+    expect(played.slice(0, restart)).toEqual(Array.from({ length: columns - 20 }, (_, i) => 20 + i));
     expect(played.slice(restart, restart + 3)).toEqual([0, 1, 2]);
     await page.keyboard.press('Space');
   });
