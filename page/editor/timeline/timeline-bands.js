@@ -227,11 +227,14 @@ export function showTimeAfterBandClick(t) {
 
 // One frame of playback: the playheads move to t and the strips ease after them when the
 // playhead nears either edge.
+// The band's scroll position and width are read before anything is written, so a frame does
+// not force the page to lay out again part-way through.
 export function followPlayback(t) {
-  setPlayheadsX(timeToX(t));
   const band = element('waveBand');
-  const target = playbackScrollTarget(band.scrollLeft, playheadStripX(t), band.clientWidth);
-  if (target !== null) ScrollSync.scrollTo(Math.round(easeScroll(band.scrollLeft, target)));
+  const scrollLeft = band.scrollLeft;
+  const target = playbackScrollTarget(scrollLeft, playheadStripX(t), band.clientWidth);
+  setPlayheadsX(timeToX(t));
+  if (target !== null) ScrollSync.scrollTo(Math.round(easeScroll(scrollLeft, target)));
 }
 
 // ---- view state ------------------------------------------------------------------------------
