@@ -3,6 +3,7 @@
 #include "app/app_config.h"
 #include "app/asset_scheme.h"
 #include "app/asset_table.h"
+#include "app/session_bus.h"
 #include "app/shell.h"
 #include "app/web_view_compositing.h"
 #include "bridge/permission_table.h"
@@ -39,6 +40,7 @@ int runApplication(const char* programPath) {
     PermissionTable permissions = PermissionTable::forMainWindow();
 
     registerAssetScheme();
+    refuseSessionBusAutolaunch();
     // The command line is not configuration: Qt sees only the program's own path.
     int qtArgc = 1;
     char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
