@@ -77,20 +77,41 @@ const SAMPLE_READERS = {
   'float64': (/** @type {DataView} */ v, /** @type {number} */ at) => v.getFloat64(at, true),
 };
 
+// Typed-array views read 16-bit integers and 32-bit floats a whole run at a time, far faster
+// than sample by sample; they read in the machine's byte order, so only where it is the WAV's
+// (little-endian) one.
+const LITTLE_ENDIAN = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+const TYPED_VIEWS = {
+  'int16': { View: Int16Array, scale: 1 / 32768 },
+  'float32': { View: Float32Array, scale: 1 },
+};
+
 /**
- * The float samples of each channel of whole frames stored in `bytes` (interleaved, as in the
- * data chunk); a trailing partial frame is left out.
+ * The float samples of each channel (or of the first `wanted` ones) of whole frames stored in
+ * `bytes` (interleaved, as in the data chunk); a trailing partial frame is left out.
  * @param {Uint8Array} bytes
  * @param {WavLayout} layout
+ * @param {number} [wanted]
  * @returns {Float32Array[]}
  */
-export function framesOfWavBytes(bytes, layout) {
+export function framesOfWavBytes(bytes, layout, wanted = layout.channelCount) {
   const { channelCount, bitsPerSample, isFloat, blockAlign } = layout;
+  const converted = Math.min(channelCount, wanted);
   const frames = Math.floor(bytes.length / blockAlign);
-  const readSample = SAMPLE_READERS[`${isFloat ? 'float' : 'int'}${bitsPerSample}`];
+  const format = `${isFloat ? 'float' : 'int'}${bitsPerSample}`;
+  const typed = TYPED_VIEWS[format];
+  if (LITTLE_ENDIAN && typed !== undefined && bytes.byteOffset % typed.View.BYTES_PER_ELEMENT === 0) {
+    const stored = new typed.View(bytes.buffer, bytes.byteOffset, frames * channelCount);
+    return Array.from({ length: converted }, (_, c) => {
+      const channel = new Float32Array(frames);
+      for (let f = 0, at = c; f < frames; f += 1, at += channelCount) channel[f] = stored[at] * typed.scale;
+      return channel;
+    });
+  }
+  const readSample = SAMPLE_READERS[format];
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
   const width = bitsPerSample / 8;
-  return Array.from({ length: channelCount }, (_, c) => {
+  return Array.from({ length: converted }, (_, c) => {
     const channel = new Float32Array(frames);
     for (let f = 0, at = c * width; f < frames; f += 1, at += blockAlign) channel[f] = readSample(view, at);
     return channel;

@@ -39,16 +39,27 @@ test('WAV songs of every stored sample format read as sox reads them, in any chu
         const worst = ref.reduce((most, v, i) => Math.max(most, Math.abs(v - whole[c][i])), 0);
         assert.ok(worst < 1e-6 || (encoding.includes('8') && worst < 0.01), `${label} channel ${c}: off by ${worst}`);
       }
+      // Bytes at an odd place in memory are read sample by sample: the same samples.
+      const unaligned = new Uint8Array(bytes.length - layout.dataOffset + 1).subarray(1);
+      unaligned.set(bytes.subarray(layout.dataOffset));
+      assert.deepEqual(framesOfWavBytes(unaligned, layout), whole, `${label} at an odd offset`);
       // Read on demand in chunks of any size: the same samples.
       const { dataOffset, blockAlign } = layout;
-      const song = songSamplesOfReader(layout, async (start, stop) => framesOfWavBytes(
-        bytes.subarray(dataOffset + start * blockAlign, dataOffset + stop * blockAlign), layout));
+      const song = songSamplesOfReader(layout, async (start, stop, channelCount) => framesOfWavBytes(
+        bytes.subarray(dataOffset + start * blockAlign, dataOffset + stop * blockAlign), layout, channelCount));
       for (const maxFrames of [1, 77, 2400]) {
         const parts = [];
         for await (const chunk of song.chunks({ fromFrame: 5, toFrame: 2300, maxFrames })) parts.push(...chunk.channels[channels - 1]);
         assert.deepEqual(Float32Array.from(parts), whole[channels - 1].subarray(5, 2300), `${label} in chunks of ${maxFrames}`);
       }
       assert.deepEqual(await readSpan(song, 100, 180, 0), whole[0].subarray(100, 180));
+      // A reader of the first channel alone gets just that one.
+      const firstOnly = [];
+      for await (const chunk of song.chunks({ maxFrames: 77, maxChannels: 1 })) {
+        assert.equal(chunk.channels.length, 1, label);
+        firstOnly.push(...chunk.channels[0]);
+      }
+      assert.deepEqual(Float32Array.from(firstOnly), whole[0], `${label}, first channel alone`);
     }
   } finally {
     rmSync(folder, { recursive: true, force: true });
