@@ -5,7 +5,9 @@
 
 /**
  * One run of consecutive frames: `channels[c][i]` is frame `startFrame + i` of channel c.
- * @typedef {{ startFrame: number, channels: Float32Array[] }} SampleChunk
+ * `owned` chunks hold arrays made for this chunk alone, which a reader may keep or hand to a
+ * worker; others are views of samples the source keeps.
+ * @typedef {{ startFrame: number, channels: Float32Array[], owned: boolean }} SampleChunk
  */
 
 /**
@@ -14,8 +16,14 @@
  *   channelCount: number,
  *   frameCount: number,
  *   durationSec: number,
- *   chunks: (options?: { fromFrame?: number, toFrame?: number, maxFrames?: number }) => AsyncIterable<SampleChunk>,
+ *   chunks: (options?: ChunkOptions) => AsyncIterable<SampleChunk>,
  * }} SongSamples
+ */
+
+/**
+ * Which frames a reader asks for, at most how many at a time, and at most how many channels
+ * (the first ones; a reader of the first channel alone spares the others' conversion).
+ * @typedef {{ fromFrame?: number, toFrame?: number, maxFrames?: number, maxChannels?: number }} ChunkOptions
  */
 
 // Frames of one chunk when the reader does not ask for another size: about 20 s at 48 kHz.
@@ -42,26 +50,43 @@ export function songSamplesOfBuffer(buffer) {
 export function songSamplesOfChannels(channels, sampleRate) {
   const frameCount = channels[0]?.length ?? 0;
   return songSamplesOfReader({ sampleRate, channelCount: channels.length, frameCount },
-    async (start, stop) => channels.map((channel) => channel.subarray(start, stop)));
+    async (start, stop, channelCount) => channels.slice(0, channelCount).map((channel) => channel.subarray(start, stop)),
+    { ownArrays: false });
 }
 
 /**
- * The song's samples read on demand: `readFrames(start, stop)` answers frames [start, stop)
- * of every channel, and is asked for at most `maxFrames` frames at a time.
+ * The song's samples read on demand: `readFrames(start, stop, channelCount)` answers frames
+ * [start, stop) of the first `channelCount` channels, and is asked for at most `maxFrames`
+ * frames at a time; `ownArrays` says its arrays are fresh for each call. The next chunk is
+ * asked for as soon as one is handed out, so reading it overlaps the reader's work on this
+ * one; at most two chunks are held.
  * @param {{ sampleRate: number, channelCount: number, frameCount: number }} shape
- * @param {(start: number, stop: number) => Promise<Float32Array[]>} readFrames
+ * @param {(start: number, stop: number, channelCount: number) => Promise<Float32Array[]>} readFrames
+ * @param {{ ownArrays?: boolean }} [options]
  * @returns {SongSamples}
  */
-export function songSamplesOfReader({ sampleRate, channelCount, frameCount }, readFrames) {
+export function songSamplesOfReader({ sampleRate, channelCount, frameCount }, readFrames, { ownArrays = true } = {}) {
   return {
     sampleRate,
     channelCount,
     frameCount,
     durationSec: frameCount / sampleRate,
-    async* chunks({ fromFrame = 0, toFrame = frameCount, maxFrames = DEFAULT_CHUNK_FRAMES } = {}) {
+    async* chunks({ fromFrame = 0, toFrame = frameCount, maxFrames = DEFAULT_CHUNK_FRAMES, maxChannels = channelCount } = {}) {
       const end = Math.min(toFrame, frameCount);
-      for (let start = Math.max(0, fromFrame); start < end; start += maxFrames) {
-        yield { startFrame: start, channels: await readFrames(start, Math.min(end, start + maxFrames)) };
+      const channels = Math.max(1, Math.min(channelCount, maxChannels));
+      const read = (start) => (start < end ? readFrames(start, Math.min(end, start + maxFrames), channels) : null);
+      let start = Math.max(0, fromFrame);
+      let next = read(start);
+      try {
+        while (next !== null) {
+          const chunk = { startFrame: start, channels: await next, owned: ownArrays };
+          next = read(start + maxFrames);
+          yield chunk;
+          start += maxFrames;
+        }
+      } finally {
+        // A reader that stops early leaves the chunk read ahead unread; its failure is nobody's.
+        next?.catch(() => {});
       }
     },
   };

@@ -7,7 +7,7 @@ import { energyBeatSteps, vocalOnsetSteps, STEP_SAMPLES } from '../../page/docum
 import { vocalAnalysisSteps, VOCAL_METHOD } from '../../page/document/vocal-analysis.js';
 import { tempoAt } from '../../page/document/tempo-detection.js';
 import { runInSlices, isAbort } from '../../page/document/chunked-work.js';
-import { songSamplesOfChannels } from '../../page/document/song-samples.js';
+import { songSamplesOfChannels, songSamplesOfReader } from '../../page/document/song-samples.js';
 
 const RATE = 8000;
 const drain = (steps) => runInSlices(steps, { pause: async () => {} });
@@ -137,4 +137,27 @@ test('a cancelled run closes the song\'s stream', async () => {
     now: () => { clock += 1; return clock; }, sliceMs: 2, pause: async () => controller.abort(), signal: controller.signal,
   }), (error) => isAbort(error));
   assert.equal(closed, 1);
+});
+
+test('a song read on demand asks for the next chunk as it hands one out, never further ahead, and drops it when the reader stops', async () => {
+  const asked = [];
+  let failNext = false;
+  const song = songSamplesOfReader({ sampleRate: RATE, channelCount: 1, frameCount: 10 }, async (start, stop) => {
+    asked.push(start);
+    await new Promise((done) => { setImmediate(done); });
+    if (failNext) throw new Error('read after the reader stopped');
+    return [new Float32Array(stop - start).fill(start)];
+  });
+  const handedOut = [];
+  for await (const chunk of song.chunks({ maxFrames: 3 })) {
+    handedOut.push([chunk.startFrame, chunk.channels[0].length, [...asked]]);
+  }
+  assert.deepEqual(handedOut, [[0, 3, [0, 3]], [3, 3, [0, 3, 6]], [6, 3, [0, 3, 6, 9]], [9, 1, [0, 3, 6, 9]]]);
+  // A reader that stops early: the chunk read ahead fails unheard.
+  asked.length = 0;
+  for await (const chunk of song.chunks({ maxFrames: 4 })) {
+    failNext = true;
+    if (chunk.startFrame === 0) break;
+  }
+  assert.deepEqual(asked, [0, 4]);
 });
