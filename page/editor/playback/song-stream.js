@@ -18,18 +18,19 @@ export const MP3_PRIMING_FRAMES = 4;
  * @typedef {{ size: number, read: (start: number, end: number) => Promise<Uint8Array> }} ByteSource
  */
 
-// One request of the song address; the answer is a Blob, so a body sent whole (an address
-// that ignores ranges) stays out of the page's heap. XMLHttpRequest, as the shell's own
-// scheme refuses fetch.
-function requestBlob(url, range = null) {
+// One request of the song address. The first is answered as a Blob, so a body sent whole (an
+// address that ignores ranges) stays out of the page's heap; once the address has answered a
+// range, ranges are taken as bytes straight away. XMLHttpRequest, as the shell's own scheme
+// refuses fetch.
+function request(url, range, responseType) {
   return new Promise((resolve, reject) => {
-    const request = new XMLHttpRequest();
-    request.open('GET', url);
-    request.responseType = 'blob';
-    if (range !== null) request.setRequestHeader('Range', `bytes=${range[0]}-${range[1] - 1}`);
-    request.onload = () => (request.status < 400 ? resolve(request) : reject(new Error(`the song could not be read (${request.status})`)));
-    request.onerror = () => reject(new Error('the song could not be read'));
-    request.send();
+    const xhr = new XMLHttpRequest();
+    xhr.open('GET', url);
+    xhr.responseType = responseType;
+    xhr.setRequestHeader('Range', `bytes=${range[0]}-${range[1] - 1}`);
+    xhr.onload = () => (xhr.status < 400 ? resolve(xhr) : reject(new Error(`the song could not be read (${xhr.status})`)));
+    xhr.onerror = () => reject(new Error('the song could not be read'));
+    xhr.send();
   });
 }
 
@@ -44,16 +45,19 @@ const bytesOfBlob = async (blob, start, end) => new Uint8Array(await blob.slice(
 export function byteSourceOf(file) {
   if (typeof file.url !== 'string') return { size: file.size, read: (start, end) => bytesOfBlob(file, start, end) };
   let whole = null;
+  let rangesAnswered = false;
   return {
     size: file.size,
     async read(start, end) {
       if (end <= start) return new Uint8Array(0);
-      if (whole === null) {
-        const answer = await requestBlob(file.url, [start, end]);
-        if (answer.status === PARTIAL_CONTENT) return new Uint8Array(await answer.response.arrayBuffer());
-        whole = answer.response;
+      if (whole !== null) return bytesOfBlob(whole, start, end);
+      const answer = await request(file.url, [start, end], rangesAnswered ? 'arraybuffer' : 'blob');
+      if (answer.status !== PARTIAL_CONTENT) {
+        whole = answer.response instanceof Blob ? answer.response : new Blob([answer.response]);
+        return bytesOfBlob(whole, start, end);
       }
-      return bytesOfBlob(whole, start, end);
+      rangesAnswered = true;
+      return new Uint8Array(answer.response instanceof Blob ? await answer.response.arrayBuffer() : answer.response);
     },
   };
 }
@@ -67,8 +71,8 @@ export async function wavSongSamples(source) {
   const layout = await readWavLayout((start, end) => source.read(start, end), source.size);
   if (layout === null || layout.frameCount === 0) return null;
   const { dataOffset, blockAlign } = layout;
-  return songSamplesOfReader(layout, async (start, stop) => framesOfWavBytes(
-    await source.read(dataOffset + start * blockAlign, dataOffset + stop * blockAlign), layout));
+  return songSamplesOfReader(layout, async (start, stop, channelCount) => framesOfWavBytes(
+    await source.read(dataOffset + start * blockAlign, dataOffset + stop * blockAlign), layout, channelCount));
 }
 
 /**
@@ -81,12 +85,12 @@ export async function mp3SongSamples(source) {
   const layout = await readMp3Layout((start, end) => source.read(start, end), source.size);
   if (layout === null || typeof OfflineAudioContext !== 'function') return null;
   const decoder = new OfflineAudioContext(layout.channelCount, 1, layout.sampleRate);
-  return songSamplesOfReader(layout, async (start, stop) => {
+  return songSamplesOfReader(layout, async (start, stop, channelCount) => {
     const piece = mp3Piece(layout, start, stop, MP3_PRIMING_FRAMES);
     const bytes = await source.read(piece.byteStart, piece.byteEnd);
     const decoded = await decoder.decodeAudioData(bytes.buffer.byteLength === bytes.length ? bytes.buffer : bytes.slice().buffer);
     const skip = start - piece.firstFrame;
-    return Array.from({ length: layout.channelCount }, (_, c) => {
+    return Array.from({ length: channelCount }, (_, c) => {
       const channel = new Float32Array(stop - start);
       const from = decoded.getChannelData(Math.min(c, decoded.numberOfChannels - 1));
       channel.set(from.subarray(skip, skip + channel.length));

@@ -64,13 +64,14 @@ export async function computeSongFigures(samples, canvas, views, signal) {
     const talk = conversation(worker);
     talk.send({ type: 'start', spec, views });
     let inFlight = 0;
-    for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
+    for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES, maxChannels: 1 })) {
       if (signal.aborted) throw abortError();
       if (inFlight === IN_FLIGHT) {
         await talk.next();
         inFlight -= 1;
       }
-      const channel = chunk.channels[0].slice();
+      // An owned chunk's array is handed over; a view of samples the source keeps is copied.
+      const channel = chunk.owned ? chunk.channels[0] : chunk.channels[0].slice();
       talk.send({ type: 'chunk', samples: channel }, [channel.buffer]);
       inFlight += 1;
     }
@@ -87,7 +88,7 @@ export async function computeSongFigures(samples, canvas, views, signal) {
 
 async function computeOnPage(samples, spec, views, signal) {
   const figures = new WaveformFigures(spec, views);
-  for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES })) {
+  for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES, maxChannels: 1 })) {
     if (signal.aborted) throw abortError();
     figures.add(chunk.channels[0]);
   }
