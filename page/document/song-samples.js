@@ -17,7 +17,10 @@
  *   frameCount: number,
  *   durationSec: number,
  *   chunks: (options?: ChunkOptions) => AsyncIterable<SampleChunk>,
+ *   wav?: { layout: import('./wav-pcm.js').WavLayout, readBytes: (startFrame: number, stopFrame: number) => Promise<Uint8Array> },
  * }} SongSamples
+ * `wav`, where present, reads a WAV song's stored bytes of frames [startFrame, stopFrame), so
+ * a worker can convert them itself (framesOfWavBytes with `layout`).
  */
 
 /**
@@ -55,11 +58,39 @@ export function songSamplesOfChannels(channels, sampleRate) {
 }
 
 /**
+ * Calls `read(start, stop)` for the runs [start, stop) of at most `step` frames from `from` to
+ * `end`, in order, and yields `{ start, value }` with each answer. The next run is asked for as
+ * soon as one is handed out, so reading it overlaps the consumer's work on this one; at most
+ * two answers are held.
+ * @template T
+ * @param {number} from
+ * @param {number} end
+ * @param {number} step
+ * @param {(start: number, stop: number) => Promise<T>} read
+ * @returns {AsyncGenerator<{ start: number, value: T }>}
+ */
+export async function* readAhead(from, end, step, read) {
+  const ask = (start) => (start < end ? read(start, Math.min(end, start + step)) : null);
+  let start = Math.max(0, from);
+  let next = ask(start);
+  try {
+    while (next !== null) {
+      const value = await next;
+      next = ask(start + step);
+      yield { start, value };
+      start += step;
+    }
+  } finally {
+    // A consumer that stops early leaves the run read ahead unread; its failure is nobody's.
+    next?.catch(() => {});
+  }
+}
+
+/**
  * The song's samples read on demand: `readFrames(start, stop, channelCount)` answers frames
  * [start, stop) of the first `channelCount` channels, and is asked for at most `maxFrames`
- * frames at a time; `ownArrays` says its arrays are fresh for each call. The next chunk is
- * asked for as soon as one is handed out, so reading it overlaps the reader's work on this
- * one; at most two chunks are held.
+ * frames at a time, one chunk ahead of the reader (see readAhead); `ownArrays` says its arrays
+ * are fresh for each call.
  * @param {{ sampleRate: number, channelCount: number, frameCount: number }} shape
  * @param {(start: number, stop: number, channelCount: number) => Promise<Float32Array[]>} readFrames
  * @param {{ ownArrays?: boolean }} [options]
@@ -72,22 +103,9 @@ export function songSamplesOfReader({ sampleRate, channelCount, frameCount }, re
     frameCount,
     durationSec: frameCount / sampleRate,
     async* chunks({ fromFrame = 0, toFrame = frameCount, maxFrames = DEFAULT_CHUNK_FRAMES, maxChannels = channelCount } = {}) {
-      const end = Math.min(toFrame, frameCount);
       const channels = Math.max(1, Math.min(channelCount, maxChannels));
-      const read = (start) => (start < end ? readFrames(start, Math.min(end, start + maxFrames), channels) : null);
-      let start = Math.max(0, fromFrame);
-      let next = read(start);
-      try {
-        while (next !== null) {
-          const chunk = { startFrame: start, channels: await next, owned: ownArrays };
-          next = read(start + maxFrames);
-          yield chunk;
-          start += maxFrames;
-        }
-      } finally {
-        // A reader that stops early leaves the chunk read ahead unread; its failure is nobody's.
-        next?.catch(() => {});
-      }
+      const runs = readAhead(fromFrame, Math.min(toFrame, frameCount), maxFrames, (start, stop) => readFrames(start, stop, channels));
+      for await (const { start, value } of runs) yield { startFrame: start, channels: value, owned: ownArrays };
     },
   };
 }

@@ -114,3 +114,51 @@ test('a long song\'s figures arrive from the worker although it answers chunks w
   });
   expect(outcome).toBe('same');
 });
+
+test('a WAV song\'s stored bytes go to the worker, which draws the same figures from its first channel as the page would', async ({ page }) => {
+  await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
+  await page.goto('index.html');
+  const outcome = await page.evaluate(async () => {
+    const { computeSongFigures, FEED_CHUNK_FRAMES } = await import('./editor/timeline/waveform-feed.js');
+    const { WaveformFigures, FIRST_VIEWS } = await import('./editor/timeline/timeline-peaks.js');
+    const { byteSourceOf, wavSongSamples } = await import('./editor/playback/song-stream.js');
+    // A stereo 16-bit WAV of two and a half feed chunks; the right channel is louder, so figures
+    // taken from it would differ.
+    const frames = Math.round(FEED_CHUNK_FRAMES * 2.5);
+    const sampleRate = 22050;
+    const bytes = new Uint8Array(44 + frames * 4);
+    const view = new DataView(bytes.buffer);
+    [...'RIFF'].forEach((c, i) => view.setUint8(i, c.charCodeAt(0)));
+    view.setUint32(4, 36 + frames * 4, true);
+    [...'WAVEfmt '].forEach((c, i) => view.setUint8(8 + i, c.charCodeAt(0)));
+    view.setUint32(16, 16, true);
+    view.setUint16(20, 1, true);
+    view.setUint16(22, 2, true);
+    view.setUint32(24, sampleRate, true);
+    view.setUint32(28, sampleRate * 4, true);
+    view.setUint16(32, 4, true);
+    view.setUint16(34, 16, true);
+    [...'data'].forEach((c, i) => view.setUint8(36 + i, c.charCodeAt(0)));
+    view.setUint32(40, frames * 4, true);
+    for (let i = 0; i < frames; i += 1) {
+      view.setInt16(44 + i * 4, Math.round(Math.sin(i / 11) * ((i % 7000) / 7000) * 12000), true);
+      view.setInt16(46 + i * 4, Math.round(Math.sin(i / 5) * 30000), true);
+    }
+    const song = await wavSongSamples(byteSourceOf(new Blob([bytes])));
+    const canvas = { exactWidth: Math.round((frames / sampleRate) * 200), canvasWidth: 4000 };
+    const figures = await computeSongFigures(song, canvas, FIRST_VIEWS, new AbortController().signal);
+    const onPage = new WaveformFigures({ sampleRate, frameCount: frames, durationSec: frames / sampleRate, ...canvas }, FIRST_VIEWS);
+    for await (const chunk of song.chunks({ maxChannels: 1 })) onPage.add(chunk.channels[0]);
+    const expected = onPage.result().views;
+    const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+    return {
+      sentAsBytes: song.wav !== undefined,
+      full: same(figures.views.full.maxs, expected.full.maxs) && same(figures.views.full.mins, expected.full.mins),
+      rms: same(figures.views.rms, expected.rms),
+      scope: same(figures.views.scope, expected.scope),
+      loudest: Math.max(...figures.views.full.maxs),
+    };
+  });
+  expect(outcome).toMatchObject({ sentAsBytes: true, full: true, rms: true, scope: true });
+  expect(outcome.loudest).toBeLessThan(0.4);
+});

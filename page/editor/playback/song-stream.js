@@ -71,8 +71,9 @@ export async function wavSongSamples(source) {
   const layout = await readWavLayout((start, end) => source.read(start, end), source.size);
   if (layout === null || layout.frameCount === 0) return null;
   const { dataOffset, blockAlign } = layout;
-  return songSamplesOfReader(layout, async (start, stop, channelCount) => framesOfWavBytes(
-    await source.read(dataOffset + start * blockAlign, dataOffset + stop * blockAlign), layout, channelCount));
+  const readBytes = (start, stop) => source.read(dataOffset + start * blockAlign, dataOffset + stop * blockAlign);
+  const samples = songSamplesOfReader(layout, async (start, stop, channelCount) => framesOfWavBytes(await readBytes(start, stop), layout, channelCount));
+  return { ...samples, wav: { layout, readBytes } };
 }
 
 /**

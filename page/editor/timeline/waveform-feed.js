@@ -1,8 +1,9 @@
-// Feeds a song's samples to the waveform worker chunk by chunk and answers the song's figures.
-// At most a few chunks wait in the worker at a time, so a long song is never held whole on
-// either side. Where no worker can start, the same figures are computed on the page's thread
+// Feeds a song's samples to the waveform worker chunk by chunk and answers the song's figures;
+// a WAV song's bytes go as read, and the worker converts them. At most a few chunks wait in the worker at a time, so a
+// long song is never held whole on either side. Where no worker can start, the same figures are computed on the page's thread
 // between chunks.
 import { WaveformFigures } from './timeline-peaks.js';
+import { readAhead } from '../../document/song-samples.js';
 
 // Frames per chunk of the song's first channel sent to the worker (4 MB of samples).
 export const FEED_CHUNK_FRAMES = 1 << 20;
@@ -62,17 +63,15 @@ export async function computeSongFigures(samples, canvas, views, signal) {
   signal.addEventListener('abort', stop);
   try {
     const talk = conversation(worker);
-    talk.send({ type: 'start', spec, views });
+    talk.send({ type: 'start', spec, views, wavLayout: samples.wav?.layout ?? null });
     let inFlight = 0;
-    for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES, maxChannels: 1 })) {
+    for await (const data of workerChunks(samples)) {
       if (signal.aborted) throw abortError();
       if (inFlight === IN_FLIGHT) {
         await talk.next();
         inFlight -= 1;
       }
-      // An owned chunk's array is handed over; a view of samples the source keeps is copied.
-      const channel = chunk.owned ? chunk.channels[0] : chunk.channels[0].slice();
-      talk.send({ type: 'chunk', samples: channel }, [channel.buffer]);
+      talk.send({ type: 'chunk', data }, [data.buffer]);
       inFlight += 1;
     }
     if (signal.aborted) throw abortError();
@@ -83,6 +82,21 @@ export async function computeSongFigures(samples, canvas, views, signal) {
   } finally {
     signal.removeEventListener('abort', stop);
     stop();
+  }
+}
+
+// What the worker is sent, each array its own to hand over: a WAV song's stored bytes, which
+// the worker converts, so the page's thread only reads; else the first channel's samples (an
+// owned chunk's array as it is, a view of samples the source keeps copied).
+async function* workerChunks(samples) {
+  if (samples.wav !== undefined) {
+    for await (const { value } of readAhead(0, samples.frameCount, FEED_CHUNK_FRAMES, samples.wav.readBytes)) {
+      yield value.byteOffset === 0 && value.byteLength === value.buffer.byteLength ? value : value.slice();
+    }
+    return;
+  }
+  for await (const chunk of samples.chunks({ maxFrames: FEED_CHUNK_FRAMES, maxChannels: 1 })) {
+    yield chunk.owned ? chunk.channels[0] : chunk.channels[0].slice();
   }
 }
 
