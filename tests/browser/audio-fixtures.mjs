@@ -12,6 +12,31 @@ export function audioFixture(name) {
 }
 
 /**
+ * Writes the 44-byte header of a 16-bit PCM WAV into `view` (from its start): `frames` frames
+ * of `channels` channels at `rate`, and `extraBytes` more in the RIFF chunk after the data (a
+ * chunk of padding). Self-contained, so a page can run it too: `page.addScriptTag({ content:
+ * \`window.writeWavHeader = ${writeWavHeader}\` })`.
+ * @param {DataView} view
+ * @param {{ rate: number, channels: number, frames: number, extraBytes?: number }} shape
+ */
+export function writeWavHeader(view, { rate, channels, frames, extraBytes = 0 }) {
+  const text = (at, value) => [...value].forEach((char, i) => view.setUint8(at + i, char.charCodeAt(0)));
+  const dataBytes = frames * channels * 2;
+  text(0, 'RIFF');
+  view.setUint32(4, 36 + dataBytes + extraBytes, true);
+  text(8, 'WAVEfmt ');
+  view.setUint32(16, 16, true);
+  view.setUint16(20, 1, true);
+  view.setUint16(22, channels, true);
+  view.setUint32(24, rate, true);
+  view.setUint32(28, rate * channels * 2, true);
+  view.setUint16(32, channels * 2, true);
+  view.setUint16(34, 16, true);
+  text(36, 'data');
+  view.setUint32(40, dataBytes, true);
+}
+
+/**
  * A mono 16-bit PCM WAV file of samples in −1…1.
  * @param {Float32Array} samples
  * @param {number} rate
@@ -19,18 +44,7 @@ export function audioFixture(name) {
  */
 export function monoWav(samples, rate) {
   const wav = Buffer.alloc(44 + samples.length * 2);
-  wav.write('RIFF', 0);
-  wav.writeUInt32LE(36 + samples.length * 2, 4);
-  wav.write('WAVEfmt ', 8);
-  wav.writeUInt32LE(16, 16);
-  wav.writeUInt16LE(1, 20);
-  wav.writeUInt16LE(1, 22);
-  wav.writeUInt32LE(rate, 24);
-  wav.writeUInt32LE(rate * 2, 28);
-  wav.writeUInt16LE(2, 32);
-  wav.writeUInt16LE(16, 34);
-  wav.write('data', 36);
-  wav.writeUInt32LE(samples.length * 2, 40);
+  writeWavHeader(new DataView(wav.buffer, wav.byteOffset, wav.length), { rate, channels: 1, frames: samples.length });
   samples.forEach((value, i) => wav.writeInt16LE(Math.round(Math.max(-1, Math.min(1, value)) * 32767), 44 + i * 2));
   return wav;
 }

@@ -4,7 +4,7 @@
 // routing of "FW-" files.
 import { readFileSync } from 'node:fs';
 import { test, expect } from '@playwright/test';
-import { audioFixture, fillEveryColumnAndRecord, openPageWithSong } from './audio-fixtures.mjs';
+import { audioFixture, fillEveryColumnAndRecord, openPageWithSong, writeWavHeader } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1000 } });
 
@@ -174,24 +174,13 @@ test.describe('Light Helper', () => {
 // A WAV song of `seconds` of tone built in the page, padded with a chunk of `padBytes` so its
 // file size can be placed either side of the decoding limit; chosen in the page's file chooser.
 async function chooseBuiltWav(page, name, seconds, padBytes) {
+  await page.addScriptTag({ content: `window.writeWavHeader = ${writeWavHeader}` });
   await page.evaluate(async ({ fileName, length, pad }) => {
     const rate = 8000;
     const samples = Math.round(rate * length);
     const header = new DataView(new ArrayBuffer(44 + samples * 2 + 8));
     const text = (at, value) => [...value].forEach((char, i) => header.setUint8(at + i, char.charCodeAt(0)));
-    text(0, 'RIFF');
-    header.setUint32(4, 36 + samples * 2 + 8 + pad, true);
-    text(8, 'WAVE');
-    text(12, 'fmt ');
-    header.setUint32(16, 16, true);
-    header.setUint16(20, 1, true);
-    header.setUint16(22, 1, true);
-    header.setUint32(24, rate, true);
-    header.setUint32(28, rate * 2, true);
-    header.setUint16(32, 2, true);
-    header.setUint16(34, 16, true);
-    text(36, 'data');
-    header.setUint32(40, samples * 2, true);
+    window.writeWavHeader(header, { rate, channels: 1, frames: samples, extraBytes: 8 + pad });
     for (let i = 0; i < samples; i += 1) header.setInt16(44 + i * 2, Math.round(8000 * Math.sin((2 * Math.PI * 440 * i) / rate)), true);
     text(44 + samples * 2, 'junk');
     header.setUint32(48 + samples * 2, pad, true);

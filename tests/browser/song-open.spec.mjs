@@ -2,7 +2,7 @@
 // from the worker, a newer song's figures never mixed with an older one's, and the song's
 // samples read in pieces the same as a whole decode.
 import { test, expect } from '@playwright/test';
-import { audioFixture, openPageWithSong, wavePixels } from './audio-fixtures.mjs';
+import { audioFixture, openPageWithSong, wavePixels, writeWavHeader } from './audio-fixtures.mjs';
 
 test.use({ viewport: { width: 1600, height: 1000 } });
 
@@ -118,6 +118,7 @@ test('a long song\'s figures arrive from the worker although it answers chunks w
 test('a WAV song\'s stored bytes go to the worker, which draws the same figures from its first channel as the page would', async ({ page }) => {
   await page.addInitScript(() => sessionStorage.setItem('splashHidden', 'true'));
   await page.goto('index.html');
+  await page.addScriptTag({ content: `window.writeWavHeader = ${writeWavHeader}` });
   const outcome = await page.evaluate(async () => {
     const { computeSongFigures, FEED_CHUNK_FRAMES } = await import('./editor/timeline/waveform-feed.js');
     const { WaveformFigures, FIRST_VIEWS } = await import('./editor/timeline/timeline-peaks.js');
@@ -128,18 +129,7 @@ test('a WAV song\'s stored bytes go to the worker, which draws the same figures 
     const sampleRate = 22050;
     const bytes = new Uint8Array(44 + frames * 4);
     const view = new DataView(bytes.buffer);
-    [...'RIFF'].forEach((c, i) => view.setUint8(i, c.charCodeAt(0)));
-    view.setUint32(4, 36 + frames * 4, true);
-    [...'WAVEfmt '].forEach((c, i) => view.setUint8(8 + i, c.charCodeAt(0)));
-    view.setUint32(16, 16, true);
-    view.setUint16(20, 1, true);
-    view.setUint16(22, 2, true);
-    view.setUint32(24, sampleRate, true);
-    view.setUint32(28, sampleRate * 4, true);
-    view.setUint16(32, 4, true);
-    view.setUint16(34, 16, true);
-    [...'data'].forEach((c, i) => view.setUint8(36 + i, c.charCodeAt(0)));
-    view.setUint32(40, frames * 4, true);
+    window.writeWavHeader(view, { rate: sampleRate, channels: 2, frames });
     for (let i = 0; i < frames; i += 1) {
       view.setInt16(44 + i * 4, Math.round(Math.sin(i / 11) * ((i % 7000) / 7000) * 12000), true);
       view.setInt16(46 + i * 4, Math.round(Math.sin(i / 5) * 30000), true);
