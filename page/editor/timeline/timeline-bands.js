@@ -226,9 +226,8 @@ export function showTimeAfterBandClick(t) {
 }
 
 // One frame of playback: the playheads move to t and the strips ease after them when the
-// playhead nears either edge.
-// The band's scroll position and width are read before anything is written, so a frame does
-// not force the page to lay out again part-way through.
+// playhead nears either edge. The band's scroll position and width are read before anything
+// is written, so a frame never forces the page to lay out again part-way through.
 export function followPlayback(t) {
   const band = element('waveBand');
   const scrollLeft = band.scrollLeft;

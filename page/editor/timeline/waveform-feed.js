@@ -1,11 +1,12 @@
 // Feeds a song's samples to the waveform worker chunk by chunk and answers the song's figures;
-// a WAV song's bytes go as read, and the worker converts them. At most a few chunks wait in the worker at a time, so a
-// long song is never held whole on either side. Where no worker can start, the same figures are computed on the page's thread
-// between chunks.
+// a WAV song's stored bytes go as read, and the worker converts them. At most a few chunks
+// wait in the worker at a time, so a long song is never held whole on either side. Where no
+// worker can start, the same figures are computed on the page's thread between chunks.
 import { WaveformFigures } from './timeline-peaks.js';
 import { readAhead } from '../../document/song-samples.js';
 
-// Frames per chunk of the song's first channel sent to the worker (4 MB of samples).
+// Frames per chunk sent to the worker: 4 MB of the first channel's samples, or a WAV's stored
+// bytes of as many frames.
 export const FEED_CHUNK_FRAMES = 1 << 20;
 const IN_FLIGHT = 2;
 
