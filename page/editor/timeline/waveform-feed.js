@@ -49,8 +49,8 @@ function conversation(worker) {
 }
 
 /**
- * The figures of `samples` (a SongSamples) for the spec's canvas, the views `views`; rejects
- * with an AbortError once `signal` aborts.
+ * The figures of `samples` (a SongSamples) for the views `views`, drawn on `canvas` (its exact
+ * and drawn widths); rejects with an AbortError once `signal` aborts.
  * @param {import('../../document/song-samples.js').SongSamples} samples
  * @param {{ exactWidth: number, canvasWidth: number }} canvas
  * @param {string[]} views
